@@ -1,0 +1,218 @@
+#include "engine/config.h"
+
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/engine.h"
+
+bool ConfigLineMatches(std::string_view line, std::string_view key) {
+  if (line.size() < key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
+    if (c != key[i]) return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Scans a number at the start of text (no blanks inside). Returns the number
+// of characters used, 0 when there is no number. Copies the characters that
+// make the number, with the exponent letter normalised, into out.
+size_t ScanNumber(std::string_view text, std::string& out) {
+  size_t i = 0;
+  out.clear();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') out += '-';
+    ++i;
+  }
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) { out += text[i++]; ++digits; }
+  if (i < text.size() && text[i] == '.') {
+    out += '.';
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) { out += text[i++]; ++digits; }
+  }
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    size_t expDigits = 0;
+    while (j < text.size() && IsDigit(text[j])) { exponent += text[j++]; ++expDigits; }
+    if (expDigits > 0) { out += exponent; i = j; }
+  }
+  return i;
+}
+
+double ToDouble(const std::string& number) {
+  double value = 0;
+  const char* begin = number.c_str();
+  if (*begin == '.' || (begin[0] == '-' && begin[1] == '.')) {
+    // from_chars wants a digit before the point.
+    std::string fixed = number;
+    fixed.insert(fixed[0] == '-' ? 1 : 0, "0");
+    return ToDouble(fixed);
+  }
+  auto result = std::from_chars(begin, begin + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    return std::strtod(begin, nullptr); // gives +-inf or 0 like a BASIC overflow would not; callers range-check
+  }
+  return value;
+}
+
+} // namespace
+
+double ValLeadingNumber(std::string_view text) {
+  // Val ignores blanks anywhere in the number.
+  std::string compact;
+  compact.reserve(text.size());
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    compact += c;
+  }
+  std::string number;
+  if (ScanNumber(compact, number) == 0) return 0.0;
+  double value = ToDouble(number);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+bool ParseNumberText(std::string_view text, double& value) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  std::string_view core = text.substr(begin, end - begin);
+  std::string number;
+  size_t used = ScanNumber(core, number);
+  if (used == 0 || used != core.size()) return false;
+  value = ToDouble(number);
+  return std::isfinite(value);
+}
+
+bool ParseWholeNumber16(std::string_view text, int16_t& value) {
+  double number = 0;
+  if (!ParseNumberText(text, number)) return false;
+  double whole = std::floor(number);
+  if (whole < -32768.0 || whole > 32767.0) return false;
+  value = static_cast<int16_t>(whole);
+  return true;
+}
+
+bool RoundHalfEven16(double value, int16_t& result) {
+  if (!std::isfinite(value)) return false;
+  double rounded = std::nearbyint(value); // default rounding mode: halves to even
+  if (rounded < -32768.0 || rounded > 32767.0) return false;
+  result = static_cast<int16_t>(rounded);
+  return true;
+}
+
+std::string FormatNumber(double value) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool ReadTextLines(const std::string& path, std::string& contents) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// kvo.conf
+
+namespace {
+
+enum class Conversion { Whole, Val, RoundedVal };
+
+struct EngineKey {
+  const char* key;
+  Conversion conversion;
+  int16_t EngineSettings::*whole;
+  double EngineSettings::*real;
+};
+
+const EngineKey kEngineKeys[] = {
+    {"res force ", Conversion::Whole, &EngineSettings::resForce, nullptr},
+    {"canvas width ", Conversion::Whole, &EngineSettings::canvasWidth, nullptr},
+    {"canvas height ", Conversion::Whole, &EngineSettings::canvasHeight, nullptr},
+    {"res width ", Conversion::Whole, &EngineSettings::resWidth, nullptr},
+    {"res height ", Conversion::Whole, &EngineSettings::resHeight, nullptr},
+    {"res hz ", Conversion::Whole, &EngineSettings::resHz, nullptr},
+    {"res bits ", Conversion::Whole, &EngineSettings::resBits, nullptr},
+    {"sound on ", Conversion::Whole, &EngineSettings::soundOn, nullptr},
+    {"music on ", Conversion::Whole, &EngineSettings::musicOn, nullptr},
+    {"aspect width ", Conversion::Val, nullptr, &EngineSettings::aspectWidth},
+    {"aspect height ", Conversion::Val, nullptr, &EngineSettings::aspectHeight},
+    {"music volume ", Conversion::RoundedVal, &EngineSettings::musicVolume, nullptr},
+    {"draw fps ", Conversion::Whole, &EngineSettings::drawFps, nullptr},
+    // Our own addition: anti-aliased lines (1) or hard pixel lines (0).
+    {"smooth lines ", Conversion::Whole, &EngineSettings::smoothLines, nullptr},
+};
+
+bool ApplyEngineKey(const EngineKey& k, std::string_view value) {
+  switch (k.conversion) {
+    case Conversion::Whole:
+      return ParseWholeNumber16(value, kvo.*(k.whole));
+    case Conversion::Val:
+      kvo.*(k.real) = ValLeadingNumber(value);
+      return true;
+    case Conversion::RoundedVal:
+      return RoundHalfEven16(ValLeadingNumber(value), kvo.*(k.whole));
+  }
+  return false;
+}
+
+void ReportEngineConfigError(const std::string& line) {
+  LogMessage("ERROR with command: " + line);
+  ShowMessageBox("Config Error: " + line, "KVO Hyperdeck");
+}
+
+} // namespace
+
+void SetEngineDefaults() {
+  kvo = EngineSettings{};
+  LoadEngineConfig("kvo.conf");
+}
+
+void LoadEngineConfig(const std::string& path) {
+  LogMessage("LOADING KVO CONFIG: " + path);
+  std::string contents;
+  if (!ReadTextLines(path, contents)) {
+    ReportEngineConfigError("");
+    return;
+  }
+  std::istringstream lines(contents);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const EngineKey& k : kEngineKeys) {
+      if (!ConfigLineMatches(line, k.key)) continue;
+      std::string_view value = std::string_view(line).substr(std::string_view(k.key).size());
+      if (!ApplyEngineKey(k, value)) {
+        ReportEngineConfigError(line);
+        return;
+      }
+    }
+  }
+}
+
+std::string EngineSettingsText() {
+  std::string out;
+  for (const EngineKey& k : kEngineKeys) {
+    std::string name(k.key);
+    name.pop_back();
+    out += name + "=";
+    out += k.real ? FormatNumber(kvo.*(k.real)) : std::to_string(kvo.*(k.whole));
+    out += "\n";
+  }
+  return out;
+}

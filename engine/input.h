@@ -1,0 +1,27 @@
+#pragma once
+// Player input: both keyboards (and game controllers) sampled once per frame
+// into the per-player input words and logs.
+#include <cstdint>
+
+#include "engine/fixed_text.h"
+
+struct PlayerInput {
+  FixedText<12> inputDevice;   // "KEYBOARD1", "KEYBOARD2", "JOYSTICK1" or "NONE"
+  int16_t stickX = 0;          // -2..2: left held, left first frame, none, right first frame, right held
+  int16_t stickY = 0;          // -2..2: up negative, down positive
+  int16_t button[7] = {};      // buttons 1..6 (index 0 unused): 0 up, 1 pressed this frame, 2 held
+  int16_t coinButton = 0;
+  int16_t startButton = 0;
+  int16_t anyButton = 0;       // 0 none down, 1 first frame, 2 second, 3 from the third on
+  FixedText<48> inputLog;      // last 20 symbols with "*" pause marks (21 until the next poll)
+  FixedText<48> inputHistory;  // last 40 symbols, no pause marks
+  int32_t inputIdleTime = 0;   // ms since the last symbol or pause mark
+};
+
+// Players 1 and 2 (index 0 unused).
+extern PlayerInput player[3];
+
+// Start-up: devices of both players and empty logs.
+void InitInputDevices();
+// Samples the keys into the input words; watches the quit keys.
+void PollInput();

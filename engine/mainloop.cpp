@@ -1,0 +1,172 @@
+#include <string>
+
+#include "engine/canvas.h"
+#include "engine/config.h"
+#include "engine/displaymode.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/json.h"
+#include "engine/palette.h"
+#include "engine/random.h"
+#include "engine/runner.h"
+#include "engine/sound.h"
+#include "engine/trace.h"
+#include "game/gameflow.h"
+#include "game/settings.h"
+#include "platform/platform.h"
+
+EngineState engine;
+EngineSettings kvo;
+
+void LogMessage(const std::string& text) { TraceLogEvent(text); }
+
+void ShowMessageBox(const std::string& text, const std::string& caption) {
+  TraceMessageBoxEvent(text, caption);
+  PlatformMessageBox(text, caption);
+}
+
+void ResetEngineState() {
+  engine = EngineState{};
+  kvo = EngineSettings{};
+  displayMode = DisplayModeState{};
+  gameRandom = RandomState{};
+}
+
+void ComputeScreenSize() {
+  if (kvo.resForce == 1) {
+    PlatformForceSurfaceSize(kvo.resWidth, kvo.resHeight);
+    engine.screenWidth = kvo.resWidth;
+    engine.screenHeight = kvo.resHeight;
+  } else {
+    Surface s = PlatformSurface();
+    engine.screenWidth = s.width;
+    engine.screenHeight = s.height;
+  }
+  engine.screenCentreX = engine.screenWidth / 2;
+  engine.screenCentreY = engine.screenHeight / 2;
+}
+
+namespace {
+
+// The time of day as a number, to seed the random generator.
+uint64_t TimeOfDaySeed() {
+  std::string t = PlatformTimeOfDay();
+  uint64_t seed = 0;
+  for (char c : t)
+    if (c >= '0' && c <= '9') seed = seed * 10 + static_cast<uint64_t>(c - '0');
+  return seed;
+}
+
+} // namespace
+
+void StartUp() {
+  engine.zoomX = engine.zoomY = 1.0;
+  engine.paused = 0;
+  Randomize(TimeOfDaySeed());
+  engine.timeScale = 1.0;
+  SetEngineDefaults();
+  if (kvo.resForce == 1) {
+    GetCurrentDisplayMode();
+    SetDisplayMode(kvo.resWidth, kvo.resHeight, kvo.resBits, kvo.resHz);
+  }
+  ComputeScreenSize();
+  if (!InitSound()) FatalError("");
+  InitInputDevices();
+  engine.firstFrame = 1;
+  std::string error;
+  if (!LoadPalette(error)) FatalError(error);
+  if (!InitGameFlow(error)) FatalError(error);
+}
+
+void RunMainLoop() {
+  engine.quitRequested = 0;
+  while (engine.quitRequested == 0) {
+    RunnerBeginFrame();
+    RunFrame();
+    RunnerEndFrame();
+    PlatformProcessEvents();
+    if (PlatformCloseRequested()) engine.quitRequested = 1;
+  }
+}
+
+void RunFrame() {
+  uint32_t now = PlatformTickCount();
+  if (engine.firstFrame == 1) {
+    engine.firstFrame = 0;
+    engine.lastTick = now;
+  }
+  engine.frameDelta = static_cast<double>(now - engine.lastTick);
+  if (PlatformKeyDown('Q') && engine.debugMode == 1) engine.frameDelta *= 0.1;
+  if (PlatformKeyDown('W') && engine.debugMode == 1) engine.frameDelta *= 8;
+  if (engine.frameDelta >= 100) engine.frameDelta = 100;
+  engine.rawFrameDelta = engine.frameDelta;
+  if (fyr.useTrueSpeed == 0) engine.frameDelta *= engine.timeScale;
+  if (game.gameState != 1) engine.frameDelta = engine.rawFrameDelta;
+  if (fyr.statsDemoMode == 1 && fyr.statsDemoFps != 0) engine.frameDelta = 1000.0 / fyr.statsDemoFps;
+  if (engine.paused == 1) {
+    engine.frameDelta = 0;
+    engine.rawFrameDelta = 0;
+  }
+  bool pDown = PlatformKeyDown('P');
+  if (pDown && !PlatformKeyDown(VK_SHIFT_KEY) && engine.pauseKeyLatch == 0) {
+    engine.pauseKeyLatch = 1;
+    engine.paused = static_cast<int16_t>(1 - engine.paused);
+  }
+  if (!pDown) engine.pauseKeyLatch = 0;
+  engine.lastTick = PlatformTickCount();
+
+  engine.frameCounter += 1;
+  std::string timeText = PlatformTimeOfDay();
+  if (engine.lastSecondText.View() != timeText) {
+    engine.lastSecondText = timeText;
+    engine.framesPerSecond = engine.frameCounter;
+    engine.frameCounter = 0;
+  }
+
+  PollInput();
+  UpdateGame();
+  RenderGame();
+}
+
+void ShutDown() {
+  // The statistics are saved by the game flow's shutdown hook once it exists.
+  if (kvo.resForce == 1) SetDisplayMode(displayMode.savedWidth, displayMode.savedHeight, 0, 0);
+  if (kvo.musicOn == 1) StopMusic();
+}
+
+void TraceEngineSection(JsonOut& out) {
+  out.Field("frameDelta", engine.frameDelta);
+  out.Field("rawFrameDelta", engine.rawFrameDelta);
+  out.Field("timeScale", engine.timeScale);
+  out.Field("lastTick", engine.lastTick);
+  out.Field("firstFrame", engine.firstFrame);
+  out.Field("paused", engine.paused);
+  out.Field("pauseKeyLatch", engine.pauseKeyLatch);
+  out.Field("quitRequested", engine.quitRequested);
+  out.Field("frameCounter", engine.frameCounter);
+  out.Field("framesPerSecond", engine.framesPerSecond);
+  out.Field("lastSecondText", engine.lastSecondText.View());
+  out.Field("debugMode", engine.debugMode);
+  out.Field("screenWidth", engine.screenWidth);
+  out.Field("screenHeight", engine.screenHeight);
+  out.Field("screenCentreX", engine.screenCentreX);
+  out.Field("screenCentreY", engine.screenCentreY);
+  out.Field("zoomX", engine.zoomX);
+  out.Field("zoomY", engine.zoomY);
+  out.Field("resForce", kvo.resForce);
+  out.Field("canvasWidth", kvo.canvasWidth);
+  out.Field("canvasHeight", kvo.canvasHeight);
+  out.Field("resWidth", kvo.resWidth);
+  out.Field("resHeight", kvo.resHeight);
+  out.Field("resHz", kvo.resHz);
+  out.Field("resBits", kvo.resBits);
+  out.Field("soundOn", kvo.soundOn);
+  out.Field("musicOn", kvo.musicOn);
+  out.Field("aspectWidth", kvo.aspectWidth);
+  out.Field("aspectHeight", kvo.aspectHeight);
+  out.Field("musicVolume", kvo.musicVolume);
+  out.Field("drawFps", kvo.drawFps);
+  out.Field("smoothLines", kvo.smoothLines);
+  out.Field("savedWidth", displayMode.savedWidth);
+  out.Field("savedHeight", displayMode.savedHeight);
+}

@@ -1,0 +1,224 @@
+#include "engine/runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/config.h"
+#include "engine/engine.h"
+#include "engine/trace.h"
+#include "game/settings.h"
+#include "platform/input_script.h"
+#include "platform/platform.h"
+
+namespace {
+
+RunOptions options;
+int frameNumber = 0;
+KeyRecorder recorder;
+bool platformOpen = false;
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != 0 || v < 0 || v > 1000000000L) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+void TakeScreenshots() {
+  for (const auto& shot : options.screenshots) {
+    if (shot.first != frameNumber) continue;
+    std::string error;
+    if (!PlatformWritePng(PlatformSurface(), shot.second, error))
+      std::fprintf(stderr, "kvo_system: screenshot: %s\n", error.c_str());
+  }
+}
+
+} // namespace
+
+std::string UsageText() {
+  return
+      "Usage: kvo_system [options]\n"
+      "  (no options)          play the game in a window\n"
+      "  --headless            run without a window or sound device (virtual clock)\n"
+      "  --frames N            stop after N frames\n"
+      "  --frame-ms T          virtual milliseconds per frame when headless (default 16)\n"
+      "  --input FILE          key script: lines 'FROM[-TO] KEY[+KEY...]', '#' comments;\n"
+      "                        keys LEFT RIGHT UP DOWN RETURN SHIFT CTRL ALT F4 F10 F11 A..Z 0..9\n"
+      "  --record FILE         write the keys held in each frame as such a script\n"
+      "  --trace FILE          write one JSON object per frame (values and events)\n"
+      "  --screenshot F:PATH   write a PNG of the screen after frame F (repeatable)\n"
+      "  --size WxH            drawing surface size when headless (default 640x480)\n"
+      "  --print-settings      start up without a window, print every setting, exit\n"
+      "  --workdir DIR         directory of every file the game reads and writes\n"
+      "  --help                this text\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+  o = RunOptions{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto needValue = [&](std::string& value) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    std::string value;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--print-settings") {
+      o.printSettings = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      if (!needValue(value)) return false;
+      if (!ParseInt(value, o.frames)) { error = "--frames needs a whole number, not '" + value + "'"; return false; }
+    } else if (a == "--frame-ms") {
+      if (!needValue(value)) return false;
+      if (!ParseInt(value, o.frameMs)) { error = "--frame-ms needs a whole number, not '" + value + "'"; return false; }
+    } else if (a == "--input") {
+      if (!needValue(o.inputScript)) return false;
+    } else if (a == "--record") {
+      if (!needValue(o.recordPath)) return false;
+    } else if (a == "--trace") {
+      if (!needValue(o.tracePath)) return false;
+    } else if (a == "--workdir") {
+      if (!needValue(o.workdir)) return false;
+    } else if (a == "--screenshot") {
+      if (!needValue(value)) return false;
+      size_t colon = value.find(':');
+      int frame = 0;
+      if (colon == std::string::npos || !ParseInt(value.substr(0, colon), frame) || frame < 1 ||
+          colon + 1 >= value.size()) {
+        error = "--screenshot needs FRAME:PATH, not '" + value + "'";
+        return false;
+      }
+      o.screenshots.emplace_back(frame, value.substr(colon + 1));
+    } else if (a == "--size") {
+      if (!needValue(value)) return false;
+      size_t x = value.find('x');
+      if (x == std::string::npos || !ParseInt(value.substr(0, x), o.surfaceWidth) ||
+          !ParseInt(value.substr(x + 1), o.surfaceHeight) || o.surfaceWidth < 1 || o.surfaceHeight < 1 ||
+          o.surfaceWidth > 8192 || o.surfaceHeight > 8192) {
+        error = "--size needs WIDTHxHEIGHT, not '" + value + "'";
+        return false;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  if (o.printSettings) o.headless = true;
+  return true;
+}
+
+int RunnerFrameNumber() { return frameNumber; }
+
+void RunnerBeginFrame() {
+  ++frameNumber;
+  PlatformBeginFrame(frameNumber);
+  if (kvo.resForce != 1) {
+    Surface s = PlatformSurface();
+    if (s.width != engine.screenWidth || s.height != engine.screenHeight) ComputeScreenSize();
+  }
+}
+
+void RunnerEndFrame() {
+  PlatformPresent();
+  TraceWriteFrame(frameNumber, PlatformTickCount());
+  TakeScreenshots();
+  if (!options.recordPath.empty()) recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
+  if (options.frames > 0 && frameNumber >= options.frames) engine.quitRequested = 1;
+}
+
+void FatalError(const std::string& message) {
+  if (!message.empty()) {
+    LogMessage(message);
+    ShowMessageBox(message, "KVO - Flint And Fury");
+    std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
+  }
+  TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, PlatformTickCount());
+  TraceClose();
+  if (platformOpen) PlatformClose();
+  std::exit(1);
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+  std::string error;
+  if (!ParseCommandLine(args, options, error)) {
+    std::fprintf(stderr, "kvo_system: %s\n\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  // Paths given on the command line are relative to where we were started,
+  // not to the working directory.
+  auto absolute = [](std::string& path) {
+    if (!path.empty()) path = std::filesystem::absolute(path).string();
+  };
+  absolute(options.recordPath);
+  absolute(options.tracePath);
+  for (auto& shot : options.screenshots) absolute(shot.second);
+  std::string script;
+  if (!options.inputScript.empty()) {
+    std::ifstream in(options.inputScript, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "kvo_system: cannot read the input script '%s'\n", options.inputScript.c_str());
+      return 2;
+    }
+    script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!options.tracePath.empty() && !TraceOpen(options.tracePath, error)) {
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    return 2;
+  }
+  if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) {
+    std::fprintf(stderr, "kvo_system: cannot enter the working directory '%s'\n", options.workdir.c_str());
+    return 2;
+  }
+
+  PlatformOptions p;
+  p.headless = options.headless;
+  p.frameMs = options.frameMs;
+  p.inputScript = script;
+  if (options.surfaceWidth) {
+    p.surfaceWidth = options.surfaceWidth;
+    p.surfaceHeight = options.surfaceHeight;
+  }
+  if (!PlatformOpen(p, error)) {
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    TraceClose();
+    return 1;
+  }
+  platformOpen = true;
+
+  StartUp();
+  if (options.printSettings) {
+    std::fputs(EngineSettingsText().c_str(), stdout);
+    std::fputs(GameSettingsText().c_str(), stdout);
+    TraceClose();
+    PlatformClose();
+    return 0;
+  }
+  RunMainLoop();
+  ShutDown();
+  TraceClose();
+  if (!options.recordPath.empty()) {
+    std::ofstream out(options.recordPath, std::ios::binary);
+    out << recorder.Text();
+    if (!out) std::fprintf(stderr, "kvo_system: cannot write the key recording '%s'\n", options.recordPath.c_str());
+  }
+  PlatformClose();
+  return 0;
+}

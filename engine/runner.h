@@ -1,0 +1,38 @@
+#pragma once
+// The program around the game: the command line, the frame limit, the
+// trace, screenshots and key recordings.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RunOptions {
+  bool headless = false;
+  int frames = 0;                 // 0 = run until a quit key
+  int frameMs = 16;
+  std::string inputScript;
+  std::string recordPath;
+  std::string tracePath;
+  std::vector<std::pair<int, std::string>> screenshots;
+  bool printSettings = false;
+  std::string workdir;
+  int surfaceWidth = 0;           // headless surface size; 0 = 640 x 480
+  int surfaceHeight = 0;
+  bool help = false;
+};
+
+// Parses the command line. False with a reason when it is malformed.
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+std::string UsageText();
+
+// The whole program: returns the process exit code.
+int RunProgram(const std::vector<std::string>& args);
+
+// Called by the main loop around each frame.
+void RunnerBeginFrame();
+void RunnerEndFrame();
+// The number of the frame being run (from 1).
+int RunnerFrameNumber();
+
+// Stops the program after a fatal start-up error: shows the message, puts the
+// display back and ends the process.
+[[noreturn]] void FatalError(const std::string& message);

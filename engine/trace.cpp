@@ -1,0 +1,94 @@
+#include "engine/trace.h"
+
+#include <cstdio>
+
+#include "engine/json.h"
+
+namespace {
+
+FILE* traceFile = nullptr;
+std::string events;     // the frame's events as JSON values, comma separated
+JsonOut frameObject;
+
+void AddEvent(const std::string& json) {
+  if (!traceFile) return;
+  if (!events.empty()) events += ',';
+  events += json;
+}
+
+} // namespace
+
+bool TraceOpen(const std::string& path, std::string& error) {
+  traceFile = std::fopen(path.c_str(), "wb");
+  if (!traceFile) {
+    error = "cannot write the trace file '" + path + "'";
+    return false;
+  }
+  events.reserve(1 << 16);
+  return true;
+}
+
+void TraceClose() {
+  if (traceFile) std::fclose(traceFile);
+  traceFile = nullptr;
+  events.clear();
+}
+
+bool TraceActive() { return traceFile != nullptr; }
+
+void TraceEvent(std::string_view json) { AddEvent(std::string(json)); }
+
+void TraceLogEvent(std::string_view text) {
+  if (!traceFile) return;
+  std::string e = "{\"log\":";
+  JsonOut::AppendEscaped(e, text);
+  AddEvent(e + "}");
+}
+
+void TraceMessageBoxEvent(std::string_view text, std::string_view caption) {
+  if (!traceFile) return;
+  std::string e = "{\"messageBox\":";
+  JsonOut::AppendEscaped(e, text);
+  e += ",\"caption\":";
+  JsonOut::AppendEscaped(e, caption);
+  AddEvent(e + "}");
+}
+
+void TraceSoundEvent(std::string_view name) {
+  if (!traceFile) return;
+  std::string e = "{\"sound\":";
+  JsonOut::AppendEscaped(e, name);
+  AddEvent(e + "}");
+}
+
+void TraceMusicEvent(std::string_view name, int loop) {
+  if (!traceFile) return;
+  std::string e = "{\"music\":";
+  JsonOut::AppendEscaped(e, name);
+  e += ",\"loop\":";
+  e += loop ? "1" : "0";
+  AddEvent(e + "}");
+}
+
+void TraceStopMusicEvent() { AddEvent("{\"stopMusic\":1}"); }
+
+const std::string& TraceBuildFrame(int frame, uint32_t tick) {
+  frameObject.Begin();
+  frameObject.Field("frame", static_cast<int64_t>(frame));
+  frameObject.Field("tick", tick);
+  TraceEngineSection(frameObject);
+  TraceInputSection(frameObject);
+  TraceSoundSection(frameObject);
+  TraceGameSection(frameObject);
+  frameObject.Raw("events", "[" + events + "]");
+  frameObject.End();
+  return frameObject.Text();
+}
+
+void TraceWriteFrame(int frame, uint32_t tick) {
+  if (!traceFile) return;
+  const std::string& line = TraceBuildFrame(frame, tick);
+  std::fwrite(line.data(), 1, line.size(), traceFile);
+  std::fputc('\n', traceFile);
+  events.clear();
+}

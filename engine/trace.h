@@ -1,0 +1,34 @@
+#pragma once
+// The per-frame trace: one JSON object per frame with every global value of
+// the game and the events of the frame (log texts, message boxes, sounds,
+// music). Headless tests and tools read it; window runs can write it too.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class JsonOut;
+
+bool TraceOpen(const std::string& path, std::string& error);
+void TraceClose();
+bool TraceActive();
+
+// Events of the current frame (start-up events go with frame 1).
+void TraceEvent(std::string_view json);
+void TraceLogEvent(std::string_view text);
+void TraceMessageBoxEvent(std::string_view text, std::string_view caption);
+void TraceSoundEvent(std::string_view name);
+void TraceMusicEvent(std::string_view name, int loop);
+void TraceStopMusicEvent();
+
+// Writes the frame's line and clears the events.
+void TraceWriteFrame(int frame, uint32_t tick);
+
+// Builds the frame object without writing it (tests use it).
+const std::string& TraceBuildFrame(int frame, uint32_t tick);
+
+// Sections of the frame object, each written by the module that owns the
+// values, in this order.
+void TraceEngineSection(JsonOut& out);   // frame timing, screen, engine settings
+void TraceInputSection(JsonOut& out);    // player1 / player2 input words
+void TraceSoundSection(JsonOut& out);    // music state
+void TraceGameSection(JsonOut& out);     // game flow, settings, tables, sides

@@ -1,0 +1,44 @@
+#pragma once
+// The two implementations of the platform layer.
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+class PlatformBackend {
+ public:
+  virtual ~PlatformBackend() = default;
+  virtual bool Open(const PlatformOptions& options, std::string& error) = 0;
+  virtual void BeginFrame(int frameNumber) = 0;
+  virtual bool KeyDown(int vk) = 0;
+  virtual uint32_t TickCount() = 0;
+  virtual std::string TimeOfDay() = 0;
+  virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+  virtual bool GetDisplayMode(DisplayMode& mode) = 0;
+  virtual bool SetDisplayMode(const DisplayMode& mode) = 0;
+  virtual Surface GetSurface() = 0;
+  virtual void ForceSurfaceSize(int width, int height) = 0;
+  virtual void Present() = 0;
+  virtual void ProcessEvents() = 0;
+  virtual bool CloseRequested() = 0;
+};
+
+std::unique_ptr<PlatformBackend> MakeHeadlessBackend();
+std::unique_ptr<PlatformBackend> MakeSdlBackend();
+
+// A pixel buffer that can be resized; shared by both backends.
+#include <vector>
+struct PixelBuffer {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  void Resize(int w, int h) {
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (w == width && h == height) return;
+    width = w;
+    height = h;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  }
+  Surface AsSurface() { return Surface{pixels.data(), width, height, width}; }
+};

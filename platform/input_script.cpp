@@ -1,0 +1,129 @@
+#include "platform/input_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  int vk;
+};
+
+const KeyName kNamedKeys[] = {
+    {"LEFT", VK_LEFT_KEY}, {"RIGHT", VK_RIGHT_KEY}, {"UP", VK_UP_KEY},      {"DOWN", VK_DOWN_KEY},
+    {"RETURN", VK_RETURN_KEY}, {"SHIFT", VK_SHIFT_KEY}, {"CTRL", VK_CONTROL_KEY}, {"ALT", VK_ALT_KEY},
+    {"F4", VK_F4_KEY},     {"F10", VK_F10_KEY},     {"F11", VK_F11_KEY},
+};
+
+bool ParseFrame(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  value = std::atoi(text.c_str());
+  return value >= 1;
+}
+
+} // namespace
+
+int VirtualKeyFromName(const char* name, int length) {
+  std::string n(name, static_cast<size_t>(length));
+  for (auto& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (n.size() == 1) {
+    char c = n[0];
+    if (c >= 'A' && c <= 'Z') return c;
+    if (c >= '0' && c <= '9') return c;
+    return -1;
+  }
+  for (const KeyName& k : kNamedKeys)
+    if (n == k.name) return k.vk;
+  return -1;
+}
+
+const char* VirtualKeyName(int vk) {
+  static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                  "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+  static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  if (vk >= 'A' && vk <= 'Z') return letters[vk - 'A'];
+  if (vk >= '0' && vk <= '9') return digits[vk - '0'];
+  for (const KeyName& k : kNamedKeys)
+    if (vk == k.vk) return k.name;
+  return nullptr;
+}
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries, std::string& error) {
+  entries.clear();
+  std::istringstream in(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string range, keys, extra;
+    if (!(words >> range)) continue;
+    auto fail = [&](const std::string& why) {
+      error = "input script line " + std::to_string(lineNumber) + ": " + why;
+      return false;
+    };
+    if (!(words >> keys)) return fail("a frame range needs keys");
+    if (words >> extra) return fail("unexpected '" + extra + "' (join keys with +)");
+    int from = 0, to = 0;
+    size_t dash = range.find('-');
+    if (dash == std::string::npos) {
+      if (!ParseFrame(range, from)) return fail("bad frame '" + range + "'");
+      to = from;
+    } else if (!ParseFrame(range.substr(0, dash), from) || !ParseFrame(range.substr(dash + 1), to) || to < from) {
+      return fail("bad frame range '" + range + "'");
+    }
+    size_t start = 0;
+    while (start <= keys.size()) {
+      size_t plus = keys.find('+', start);
+      if (plus == std::string::npos) plus = keys.size();
+      int vk = VirtualKeyFromName(keys.data() + start, static_cast<int>(plus - start));
+      if (vk < 0) return fail("unknown key '" + keys.substr(start, plus - start) + "'");
+      entries.push_back({from, to, vk});
+      start = plus + 1;
+    }
+  }
+  return true;
+}
+
+void KeysForFrame(const std::vector<ScriptEntry>& entries, int frame, std::array<bool, kVirtualKeyCount>& down) {
+  down.fill(false);
+  for (const ScriptEntry& e : entries)
+    if (frame >= e.from && frame <= e.to) down[static_cast<size_t>(e.vk)] = true;
+}
+
+std::string KeyRecorder::Text() const {
+  std::vector<ScriptEntry> all = runs_;
+  for (int vk = 0; vk < kVirtualKeyCount; ++vk)
+    if (open_[static_cast<size_t>(vk)].from != 0) all.push_back({open_[static_cast<size_t>(vk)].from, lastFrame_, vk});
+  std::stable_sort(all.begin(), all.end(), [](const ScriptEntry& a, const ScriptEntry& b) {
+    return a.from != b.from ? a.from < b.from : a.to < b.to;
+  });
+  std::string out = "# keys held, frame by frame\n";
+  for (size_t i = 0; i < all.size();) {
+    // Keys held over exactly the same frames share a line.
+    size_t j = i;
+    std::string keys;
+    while (j < all.size() && all[j].from == all[i].from && all[j].to == all[i].to) {
+      if (!keys.empty()) keys += '+';
+      keys += VirtualKeyName(all[j].vk);
+      ++j;
+    }
+    out += std::to_string(all[i].from);
+    if (all[i].to != all[i].from) {
+      out += '-';
+      out += std::to_string(all[i].to);
+    }
+    out += ' ';
+    out += keys;
+    out += '\n';
+    i = j;
+  }
+  return out;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Key scripts: lines "FROM[-TO] KEY[+KEY...]" hold keys down in frames
+// FROM..TO (frames count from 1); '#' starts a comment. The recorder writes
+// what was held in the same form, so a recording replays a session.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+struct ScriptEntry {
+  int from;
+  int to;
+  int vk;
+};
+
+// False with a reason (naming the line) when the script is malformed.
+bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries, std::string& error);
+
+// The keys held in one frame, from parsed entries.
+void KeysForFrame(const std::vector<ScriptEntry>& entries, int frame, std::array<bool, kVirtualKeyCount>& down);
+
+class KeyRecorder {
+ public:
+  // Samples every scriptable key for this frame.
+  template <typename KeyDown>
+  void Sample(int frame, KeyDown keyDown) {
+    for (int vk = 0; vk < kVirtualKeyCount; ++vk) {
+      if (!VirtualKeyName(vk)) continue;
+      bool down = keyDown(vk);
+      Run& run = open_[vk];
+      if (down && run.from == 0) {
+        run.from = frame;
+      } else if (!down && run.from != 0) {
+        runs_.push_back({run.from, frame - 1, vk});
+        run.from = 0;
+      }
+      lastFrame_ = frame;
+    }
+  }
+  // The recording as a script, runs ordered by their first frame.
+  std::string Text() const;
+
+ private:
+  struct Run { int from = 0; };
+  std::array<Run, kVirtualKeyCount> open_{};
+  std::vector<ScriptEntry> runs_;
+  int lastFrame_ = 0;
+};

@@ -1,0 +1,41 @@
+#include "platform/platform.h"
+
+#include "platform/backend.h"
+
+namespace {
+std::unique_ptr<PlatformBackend> backend;
+bool headless = true;
+} // namespace
+
+bool PlatformOpen(const PlatformOptions& options, std::string& error) {
+  headless = options.headless;
+  backend = headless ? MakeHeadlessBackend() : MakeSdlBackend();
+  if (!backend->Open(options, error)) {
+    backend.reset();
+    return false;
+  }
+  return true;
+}
+
+void PlatformClose() { backend.reset(); }
+bool PlatformIsHeadless() { return headless; }
+void PlatformBeginFrame(int frameNumber) { backend->BeginFrame(frameNumber); }
+bool PlatformKeyDown(int vk) { return vk >= 0 && vk < kVirtualKeyCount && backend && backend->KeyDown(vk); }
+uint32_t PlatformTickCount() { return backend ? backend->TickCount() : 0; }
+std::string PlatformTimeOfDay() { return backend ? backend->TimeOfDay() : "00:00:00"; }
+void PlatformMessageBox(const std::string& text, const std::string& caption) {
+  if (backend) backend->MessageBox(text, caption);
+}
+bool PlatformGetDisplayMode(DisplayMode& mode) { return backend && backend->GetDisplayMode(mode); }
+bool PlatformSetDisplayMode(const DisplayMode& mode) { return backend && backend->SetDisplayMode(mode); }
+Surface PlatformSurface() { return backend ? backend->GetSurface() : Surface{}; }
+void PlatformForceSurfaceSize(int width, int height) {
+  if (backend) backend->ForceSurfaceSize(width, height);
+}
+void PlatformPresent() {
+  if (backend) backend->Present();
+}
+void PlatformProcessEvents() {
+  if (backend) backend->ProcessEvents();
+}
+bool PlatformCloseRequested() { return backend && backend->CloseRequested(); }

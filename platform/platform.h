@@ -1,0 +1,75 @@
+#pragma once
+// The thin layer between the game and the machine it runs on. The game asks
+// it for key states, the tick count, the time of day, message boxes, the
+// display mode and a drawing surface; two backends answer: a real SDL window
+// and a headless one with a virtual clock and scripted keys.
+#include <cstdint>
+#include <string>
+
+#include "platform/keys.h"
+
+struct PlatformOptions {
+  bool headless = false;
+  int frameMs = 16;             // headless: virtual milliseconds per frame
+  std::string inputScript;      // headless: the key script (may be empty)
+  int surfaceWidth = 640;       // headless: drawing surface size
+  int surfaceHeight = 480;
+  int preferredWidth = 640;     // window: the canvas size, the window opens at a multiple of it
+  int preferredHeight = 480;
+};
+
+// A 32-bit pixel surface, 0x00RRGGBB, row by row. Valid until the surface
+// is resized (PlatformSurfaceChanged tells when).
+struct Surface {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0; // pixels per row
+};
+
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+  int bits = 0;
+  int hz = 0;
+};
+
+bool PlatformOpen(const PlatformOptions& options, std::string& error);
+void PlatformClose();
+bool PlatformIsHeadless();
+
+// Frame bookkeeping: the runner tells the platform which frame starts (the
+// headless backend takes its scripted keys for that frame).
+void PlatformBeginFrame(int frameNumber);
+
+// True while the key with this virtual-key code is physically down.
+bool PlatformKeyDown(int vk);
+
+// Milliseconds since some fixed point; virtual in headless runs.
+uint32_t PlatformTickCount();
+// The time of day as "HH:MM:SS"; virtual in headless runs.
+std::string PlatformTimeOfDay();
+
+// A modal box with an OK button (recorded, not shown, when headless).
+void PlatformMessageBox(const std::string& text, const std::string& caption);
+
+// Display mode of the desktop, and switching it (a forced mode makes the
+// window fullscreen at that mode; the desktop mode makes it a window again).
+bool PlatformGetDisplayMode(DisplayMode& mode);
+bool PlatformSetDisplayMode(const DisplayMode& mode);
+
+// The drawing surface: its pixels and size follow the window.
+Surface PlatformSurface();
+// Forces the drawing surface to a size (a forced display mode); 0 x 0 lets it
+// follow the window again.
+void PlatformForceSurfaceSize(int width, int height);
+// Shows the surface (once per frame).
+void PlatformPresent();
+
+// Handles pending window events; F11 toggles fullscreen.
+void PlatformProcessEvents();
+// True once the window has been closed by the user.
+bool PlatformCloseRequested();
+
+// Writes the surface as a PNG. Returns false with a reason on failure.
+bool PlatformWritePng(const Surface& surface, const std::string& path, std::string& error);

@@ -1,0 +1,68 @@
+// The headless backend: no window and no device. A virtual clock advances a
+// fixed number of milliseconds per frame, keys come from a script, and the
+// drawing surface lives in memory.
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/input_script.h"
+
+namespace {
+
+class HeadlessBackend : public PlatformBackend {
+ public:
+  bool Open(const PlatformOptions& o, std::string& error) override {
+    frameMs_ = o.frameMs;
+    if (!ParseInputScript(o.inputScript, script_, error)) return false;
+    normalWidth_ = o.surfaceWidth;
+    normalHeight_ = o.surfaceHeight;
+    buffer_.Resize(normalWidth_, normalHeight_);
+    down_.fill(false);
+    return true;
+  }
+  void BeginFrame(int frameNumber) override {
+    // Frame n runs at virtual time (n - 1) x frameMs.
+    tick_ = static_cast<uint32_t>(static_cast<uint64_t>(frameNumber - 1) * static_cast<uint64_t>(frameMs_));
+    KeysForFrame(script_, frameNumber, down_);
+  }
+  bool KeyDown(int vk) override { return down_[static_cast<size_t>(vk)]; }
+  uint32_t TickCount() override { return tick_; }
+  std::string TimeOfDay() override {
+    // The virtual clock starts at noon.
+    unsigned seconds = 12u * 3600u + tick_ / 1000u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", (seconds / 3600u) % 24u, (seconds / 60u) % 60u, seconds % 60u);
+    return text;
+  }
+  void MessageBox(const std::string& text, const std::string& caption) override {
+    std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+  }
+  bool GetDisplayMode(DisplayMode& mode) override {
+    mode = desktop_;
+    return true;
+  }
+  bool SetDisplayMode(const DisplayMode&) override { return true; }
+  Surface GetSurface() override { return buffer_.AsSurface(); }
+  void ForceSurfaceSize(int width, int height) override {
+    if (width > 0 && height > 0) buffer_.Resize(width, height);
+    else buffer_.Resize(normalWidth_, normalHeight_);
+  }
+  void Present() override {}
+  void ProcessEvents() override {}
+  bool CloseRequested() override { return false; }
+
+ private:
+  int frameMs_ = 16;
+  uint32_t tick_ = 0;
+  std::vector<ScriptEntry> script_;
+  std::array<bool, kVirtualKeyCount> down_{};
+  PixelBuffer buffer_;
+  int normalWidth_ = 640;
+  int normalHeight_ = 480;
+  DisplayMode desktop_{1024, 768, 32, 60};
+};
+
+} // namespace
+
+std::unique_ptr<PlatformBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }

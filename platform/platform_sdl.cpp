@@ -1,0 +1,208 @@
+// The SDL2 backend: a real, resizable window whose drawing surface follows
+// its size, F11 for fullscreen, SDL message boxes, real key states.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/backend.h"
+
+namespace {
+
+const char* kWindowCaption = "KVO - Flint And Fury";
+
+// The scancodes that make up one virtual key (two for Shift, Ctrl, Alt).
+int ScancodesFor(int vk, SDL_Scancode out[2]) {
+  if (vk >= 'A' && vk <= 'Z') { out[0] = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A')); return 1; }
+  if (vk >= '1' && vk <= '9') { out[0] = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1')); return 1; }
+  if (vk == '0') { out[0] = SDL_SCANCODE_0; return 1; }
+  if (vk >= 112 && vk <= 123) { out[0] = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (vk - 112)); return 1; }
+  switch (vk) {
+    case 8: out[0] = SDL_SCANCODE_BACKSPACE; return 1;
+    case 9: out[0] = SDL_SCANCODE_TAB; return 1;
+    case 13: out[0] = SDL_SCANCODE_RETURN; out[1] = SDL_SCANCODE_KP_ENTER; return 2;
+    case 16: out[0] = SDL_SCANCODE_LSHIFT; out[1] = SDL_SCANCODE_RSHIFT; return 2;
+    case 17: out[0] = SDL_SCANCODE_LCTRL; out[1] = SDL_SCANCODE_RCTRL; return 2;
+    case 18: out[0] = SDL_SCANCODE_LALT; out[1] = SDL_SCANCODE_RALT; return 2;
+    case 27: out[0] = SDL_SCANCODE_ESCAPE; return 1;
+    case 32: out[0] = SDL_SCANCODE_SPACE; return 1;
+    case 37: out[0] = SDL_SCANCODE_LEFT; return 1;
+    case 38: out[0] = SDL_SCANCODE_UP; return 1;
+    case 39: out[0] = SDL_SCANCODE_RIGHT; return 1;
+    case 40: out[0] = SDL_SCANCODE_DOWN; return 1;
+    default: return 0;
+  }
+}
+
+class SdlBackend : public PlatformBackend {
+ public:
+  ~SdlBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool Open(const PlatformOptions& o, std::string& error) override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) desktop_ = desktop;
+    // Open at the largest whole multiple of the canvas that fits the desktop
+    // comfortably.
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int scale = 1;
+    while (o.preferredWidth * (scale + 1) <= usable.w * 9 / 10 && o.preferredHeight * (scale + 1) <= usable.h * 9 / 10)
+      ++scale;
+    window_ = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.preferredWidth * scale, o.preferredHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 160, 120);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    FollowWindowSize();
+    return true;
+  }
+
+  void BeginFrame(int) override {}
+
+  bool KeyDown(int vk) override {
+    SDL_Scancode codes[2];
+    int n = ScancodesFor(vk, codes);
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < n; ++i)
+      if (codes[i] < count && state[codes[i]]) return true;
+    return false;
+  }
+
+  uint32_t TickCount() override { return SDL_GetTicks(); }
+
+  std::string TimeOfDay() override {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+  }
+
+  void MessageBox(const std::string& text, const std::string& caption) override {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)
+      std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+  }
+
+  bool GetDisplayMode(DisplayMode& mode) override {
+    mode.width = desktop_.w;
+    mode.height = desktop_.h;
+    mode.bits = static_cast<int>(SDL_BITSPERPIXEL(desktop_.format));
+    mode.hz = desktop_.refresh_rate;
+    return true;
+  }
+
+  bool SetDisplayMode(const DisplayMode& mode) override {
+    if (mode.width == desktop_.w && mode.height == desktop_.h) {
+      // Back to the desktop's own mode: an ordinary window again.
+      forcedMode_ = false;
+      return SDL_SetWindowFullscreen(window_, 0) == 0;
+    }
+    SDL_DisplayMode wanted{};
+    wanted.w = mode.width;
+    wanted.h = mode.height;
+    wanted.refresh_rate = mode.hz;
+    SDL_DisplayMode closest{};
+    if (!SDL_GetClosestDisplayMode(0, &wanted, &closest)) return false;
+    if (SDL_SetWindowDisplayMode(window_, &closest) != 0) return false;
+    forcedMode_ = true;
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+  }
+
+  Surface GetSurface() override { return buffer_.AsSurface(); }
+
+  void ForceSurfaceSize(int width, int height) override {
+    forcedWidth_ = width;
+    forcedHeight_ = height;
+    FollowWindowSize();
+  }
+
+  void Present() override {
+    SDL_UpdateTexture(texture_, nullptr, buffer_.pixels.data(), buffer_.width * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void ProcessEvents() override {
+    SDL_Event e;
+    bool resized = false;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          closeRequested_ = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
+          break;
+        default:
+          break;
+      }
+    }
+    if (resized) FollowWindowSize();
+  }
+
+  bool CloseRequested() override { return closeRequested_; }
+
+ private:
+  void ToggleFullscreen() {
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    bool full = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    Uint32 fullMode = forcedMode_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : fullMode);
+    FollowWindowSize();
+  }
+
+  // The drawing surface takes the window's pixel size (or the forced size).
+  void FollowWindowSize() {
+    int w = forcedWidth_, h = forcedHeight_;
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (texture_ && w == buffer_.width && h == buffer_.height) return;
+    buffer_.Resize(w, h);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  PixelBuffer buffer_;
+  SDL_DisplayMode desktop_{SDL_PIXELFORMAT_RGB888, 1024, 768, 60, nullptr};
+  bool forcedMode_ = false;
+  int forcedWidth_ = 0;
+  int forcedHeight_ = 0;
+  bool closeRequested_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<PlatformBackend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }

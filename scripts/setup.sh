@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the game and the tests need.
+# Only missing packages are installed; a machine that has them all is left alone.
+set -euo pipefail
+
+packages=(g++ cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+          libgtest-dev libbenchmark-dev fonts-dejavu-core libpng-dev
+          xvfb xauth xdotool imagemagick)
+# Content tools (sound and music generators) are only needed to regenerate audio.
+if [ "${1:-}" = "--content-tools" ]; then
+  packages+=(espeak-ng sox lame)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -7,6 +7,7 @@ struct GameSettings {
   int16_t useTrueSpeed = 0;
   int16_t statsDemoMode = 0;
   int16_t statsDemoFps = 50;
+  int16_t demoMusic = 1;
 };
 
 extern GameSettings fyr;

@@ -29,7 +29,9 @@ class SdlAudio : public AudioBackend {
     std::fprintf(stderr, "kvo_system: no sound output (%s); playing silently\n", SDL_GetError());
     Shut();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (!TryOpen()) {
+    bool opened = TryOpen();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the choice holds for this device only
+    if (!opened) {
       // Not even that: no SDL audio at all, the files are still checked.
       std::fprintf(stderr, "kvo_system: the silent sound device failed too (%s)\n", SDL_GetError());
       Shut();

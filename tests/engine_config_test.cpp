@@ -74,12 +74,7 @@ TEST_P(EngineConfigTable, LoadsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineConfigTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ConfigCase>& info) {
-                           std::string n;
-                           for (const char* p = info.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<ConfigCase>& info) { return TestCaseName(info.param.name); });
 
 TEST(EngineConfig, MissingFileShowsTheBoxAloneAndKeepsDefaults) {
   TempDir dir;

@@ -61,12 +61,7 @@ TEST_P(FrameTimingTable, SecondFrameStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameTimingTable, ::testing::ValuesIn(kTiming),
-                         [](const ::testing::TestParamInfo<TimingCase>& info) {
-                           std::string n;
-                           for (const char* p = info.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<TimingCase>& info) { return TestCaseName(info.param.name); });
 
 TEST(FrameTiming, FixedStepStillStopsWhilePaused) {
   OpenHeadless("", 16);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -63,4 +64,10 @@ void CloseHeadless() {
 void RunOneFrame(int frameNumber) {
   PlatformBeginFrame(frameNumber);
   RunFrame();
+}
+
+std::string TestCaseName(const char* text) {
+  std::string name;
+  for (const char* p = text; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
 }

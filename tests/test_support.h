@@ -33,5 +33,8 @@ void CloseHeadless();
 // Runs one whole frame the way the main loop does (frame numbers from 1).
 void RunOneFrame(int frameNumber);
 
+// A readable case name made of letters, digits and underscores.
+std::string TestCaseName(const char* text);
+
 // Reads a whole file; empty when missing.
 std::string ReadFile(const std::filesystem::path& path);

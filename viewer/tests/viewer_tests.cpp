@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "viewer/form.h"
 #include "viewer/pages.h"
 #include "viewer/stats_file.h"
@@ -28,7 +30,7 @@ class TempDir {
  public:
   TempDir() {
     path_ = fs::temp_directory_path() /
-            ("duelrec_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ("duelrec_test_" + std::to_string(getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);

@@ -11,22 +11,17 @@
 #include "engine/input.h"
 #include "platform/controller_map.h"
 #include "platform/platform.h"
+#include "tests/test_support.h"
 
 namespace {
 
 class InputPoll : public ::testing::Test {
  protected:
-  void TearDown() override { PlatformClose(); }
+  void TearDown() override { CloseHeadless(); }
 
   // Opens the headless platform with a key script and resets the input.
   void Start(const std::string& script) {
-    PlatformClose();
-    PlatformOptions o;
-    o.headless = true;
-    o.inputScript = script;
-    std::string error;
-    ASSERT_TRUE(PlatformOpen(o, error)) << error;
-    ResetEngineState();
+    OpenHeadless(script);
     InitInputDevices();
     frame_ = 0;
   }

@@ -2,12 +2,8 @@
 // audio backend, the silent headless backend, and SDL2_mixer itself on
 // SDL's dummy device.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +15,7 @@
 #include "game/gameflow.h"
 #include "game/settings.h"
 #include "platform/audio.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -76,26 +73,19 @@ class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
     AudioShutDown();
-    ResetEngineState();
-    ResetGameState();
+    OpenHeadless();
     ResetSoundState();
     AudioInstall(std::make_unique<RecordingAudio>(audio_));
-    tracePath_ = (std::filesystem::temp_directory_path() / "kvo_sound_test_trace.jsonl").string();
-    std::string error;
-    ASSERT_TRUE(TraceOpen(tracePath_, error)) << error;
   }
   void TearDown() override {
     ResetSoundState();
     AudioShutDown();
-    TraceClose();
-    std::remove(tracePath_.c_str());
+    CloseHeadless();
   }
 
-  // The trace events recorded since the last call, as JSON text.
+  // The trace events recorded since the last call, as a JSON array.
   std::string TakeEvents() {
-    const std::string& frame = TraceBuildFrame(1, 0);
-    size_t at = frame.find("\"events\":");
-    std::string events = frame.substr(at + 9, frame.size() - at - 10);
+    std::string events = "[" + TraceEventsText() + "]";
     TraceWriteFrame(1, 0);
     return events;
   }
@@ -108,7 +98,6 @@ class Sound : public ::testing::Test {
   }
 
   AudioScript audio_;
-  std::string tracePath_;
 };
 
 using Calls = std::vector<std::string>;
@@ -331,24 +320,6 @@ TEST_F(Sound, StopMusicStopsButKeepsTheTrack) {
 
 // --- The silent backend of headless runs ------------------------------------
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() / ("kvo_sound_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name, const std::string& contents) {
-    std::string p = (path_ / name).string();
-    std::ofstream(p, std::ios::binary) << contents;
-    return p;
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // A small mono 8-bit WAV: a tenth of a second of a square wave.
 std::string MonoWav() {
   const int rate = 8000, count = 800;
@@ -362,8 +333,9 @@ std::string MonoWav() {
 
 TEST(SilentAudio, ChecksTheFilesAndPlaysNothing) {
   TempDir dir;
-  std::string wav = dir.File("hit.wav", MonoWav());
-  std::string empty = dir.File("empty.wav", "");
+  dir.Write("hit.wav", MonoWav());
+  dir.Write("empty.wav", "");
+  std::string wav = "hit.wav", empty = "empty.wav";
   auto audio = MakeSilentAudio();
   EXPECT_GE(audio->LibraryVersion().major, 2);
   EXPECT_EQ(audio->Open(), AudioOpenResult::Playing);
@@ -371,7 +343,7 @@ TEST(SilentAudio, ChecksTheFilesAndPlaysNothing) {
   int32_t b = audio->LoadSample(wav);
   EXPECT_NE(a, 0);
   EXPECT_NE(b, a);
-  EXPECT_EQ(audio->LoadSample(dir.Path("none.wav")), 0);
+  EXPECT_EQ(audio->LoadSample("none.wav"), 0);
   EXPECT_EQ(audio->LoadSample(empty), 0);
   int32_t m = audio->LoadMusic(wav);
   EXPECT_TRUE(audio->PlayMusic(m, true));
@@ -379,6 +351,30 @@ TEST(SilentAudio, ChecksTheFilesAndPlaysNothing) {
   EXPECT_FALSE(audio->PlayMusic(m, true));
   EXPECT_FALSE(audio->PlayMusic(0, false));
   audio->Close();
+}
+
+TEST(SilentAudio, HeadlessGameLogsExactlyTheMissingFiles) {
+  AudioShutDown();
+  TempDir dir;
+  dir.Write("data/sound/credit.wav", MonoWav());
+  dir.Write("data/music/title.mp3", "ID3 stands in for a track");
+  OpenHeadless();
+  ResetSoundState();
+  game.demoMode = 0;
+  ASSERT_TRUE(InitSound());  // headless: the silent backend, no device
+  PlaySample("credit.wav");
+  PlaySample("missing.wav");
+  PlayMusic("title.mp3", 1);
+  EXPECT_NE(sound.musicStream, 0);
+  PlayMusic("missing.mp3", 0);
+  EXPECT_EQ(sound.musicStream, 0);
+  EXPECT_EQ("[" + TraceEventsText() + "]",
+            "[{\"sound\":\"credit.wav\"},{\"sound\":\"missing.wav\"},"
+            "{\"log\":\"Can't load file (note samples must be mono)\"},{\"music\":\"title.mp3\",\"loop\":1},"
+            "{\"music\":\"missing.mp3\",\"loop\":0},{\"log\":\"Music load error: data/music/missing.mp3\"},"
+            "{\"log\":\"Music play error: data/music/missing.mp3\"}]");
+  CloseSound();
+  CloseHeadless();
 }
 
 // --- SDL2_mixer on SDL's dummy device ---------------------------------------
@@ -406,20 +402,21 @@ class ScopedEnv {
 TEST(SdlAudio, PlaysEffectsAndMusicOnTheDummyDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   TempDir dir;
-  std::string wav = dir.File("hit.wav", MonoWav());
-  std::string junk = dir.File("junk.wav", "this is not a sound file at all");
+  dir.Write("hit.wav", MonoWav());
+  dir.Write("junk.wav", "this is not a sound file at all");
+  std::string wav = "hit.wav", junk = "junk.wav";
   auto audio = MakeSdlAudio();
   ASSERT_GE(audio->LibraryVersion().major, 2);
   EXPECT_EQ(audio->Open(), AudioOpenResult::Playing);  // SDL_AUDIODRIVER=dummy in the tests
   int32_t hit = audio->LoadSample(wav);
   ASSERT_NE(hit, 0);
   EXPECT_EQ(audio->LoadSample(junk), 0);
-  EXPECT_EQ(audio->LoadSample(dir.Path("none.wav")), 0);
+  EXPECT_EQ(audio->LoadSample("none.wav"), 0);
   // More effects at once than there are channels: the extra ones are dropped.
   for (int i = 0; i < kAudioEffectChannels + 8; ++i) audio->PlaySample(hit);
   audio->PlaySample(0);
   audio->PlaySample(12345);
-  EXPECT_EQ(audio->LoadMusic(dir.Path("none.mp3")), 0);
+  EXPECT_EQ(audio->LoadMusic("none.mp3"), 0);
   EXPECT_FALSE(audio->PlayMusic(0, true));
   int32_t music = audio->LoadMusic(wav);
   ASSERT_NE(music, 0);
@@ -436,13 +433,14 @@ TEST(SdlAudio, NoUsableDeviceFallsBackToSilence) {
   // A driver that does not exist stands for a machine without a sound card.
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   TempDir dir;
-  std::string wav = dir.File("hit.wav", MonoWav());
+  dir.Write("hit.wav", MonoWav());
+  std::string wav = "hit.wav";
   auto audio = MakeSdlAudio();
   EXPECT_EQ(audio->Open(), AudioOpenResult::Silent);
   int32_t hit = audio->LoadSample(wav);
   EXPECT_NE(hit, 0);
   audio->PlaySample(hit);
-  EXPECT_EQ(audio->LoadSample(dir.Path("none.wav")), 0);
+  EXPECT_EQ(audio->LoadSample("none.wav"), 0);
   audio->Close();
   // The next device opened tries the real driver again.
   EXPECT_EQ(audio->Open(), AudioOpenResult::Silent);

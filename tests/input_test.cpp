@@ -1,5 +1,6 @@
 // The input poll driven through the headless platform with key scripts, and
 // the game-controller mapping that presses the players' keys.
+#include <SDL.h>  // only for the virtual pads of the window backend test
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -431,6 +432,109 @@ TEST(ControllerSlots, FullTableRefusesMorePads) {
   EXPECT_EQ(ControllerSlotOf(slots, 102), 1);
   EXPECT_TRUE(AddController(slots, 999));
   EXPECT_EQ(ControllerSlotOf(slots, 999), 0);
+}
+
+// --- Pads through the window backend ----------------------------------------
+
+// SDL's virtual pads, plugged into the real window backend (on SDL's dummy
+// video driver): from the pad to the player's words.
+class PadsInTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The dummy window never has the focus; let the pads talk anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    PlatformClose();
+    ResetEngineState();
+    PlatformOptions o;
+    o.headless = false;
+    std::string error;
+    ASSERT_TRUE(PlatformOpen(o, error)) << error;
+    InitInputDevices();
+    PlatformProcessEvents();
+  }
+  void TearDown() override {
+    while (!plugged_.empty()) Unplug(plugged_.front());
+    PlatformClose();
+  }
+
+  // Plugs in a pad; returns its joystick.
+  SDL_Joystick* Plug() {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    plugged_.push_back(id);
+    PlatformProcessEvents();  // the backend opens it here
+    SDL_Joystick* j = SDL_JoystickFromInstanceID(id);
+    EXPECT_NE(j, nullptr);
+    return j;
+  }
+  void Unplug(SDL_JoystickID id) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    plugged_.erase(std::find(plugged_.begin(), plugged_.end(), id));
+    PlatformProcessEvents();
+  }
+  void Frame() {
+    PlatformProcessEvents();
+    engine.frameDelta = 16;
+    PollInput();
+  }
+
+  std::vector<SDL_JoystickID> plugged_;
+};
+
+TEST_F(PadsInTheWindow, PadsPlayForPlayersInOrderOfConnection) {
+  SDL_Joystick* first = Plug();
+  SDL_Joystick* second = Plug();
+  SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_X, 1);
+  SDL_JoystickSetVirtualAxis(first, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+  Frame();
+  EXPECT_EQ(player[1].button[1], 1);
+  EXPECT_EQ(player[1].stickX, -1);
+  EXPECT_EQ(player[1].startButton, 0);
+  EXPECT_EQ(player[2].startButton, 1);
+  EXPECT_EQ(player[2].stickY, -1);
+  EXPECT_EQ(player[2].button[1], 0);
+  Frame();
+  EXPECT_EQ(player[1].button[1], 2);
+  EXPECT_EQ(player[2].stickY, -2);
+  EXPECT_EQ(player[1].inputHistory.View(), "1L");
+  EXPECT_EQ(player[2].inputHistory.View(), "U");
+}
+
+TEST_F(PadsInTheWindow, QuickTapBetweenTwoFramesIsNotLost) {
+  SDL_Joystick* pad = Plug();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();  // the press is seen ...
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+  Frame();               // ... and released again before the frame
+  EXPECT_EQ(player[1].button[4], 1);
+  Frame();
+  EXPECT_EQ(player[1].button[4], 0);
+  EXPECT_EQ(player[1].inputHistory.View(), "4");
+}
+
+TEST_F(PadsInTheWindow, UnpluggedPadLetsGoAndANewOneTakesItsPlayer) {
+  SDL_Joystick* first = Plug();
+  SDL_Joystick* second = Plug();
+  SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_B, 1);
+  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_B, 1);
+  Frame();
+  EXPECT_EQ(player[1].button[5], 1);
+  EXPECT_EQ(player[2].button[5], 1);
+  Unplug(plugged_[0]);
+  Frame();
+  EXPECT_EQ(player[1].button[5], 0) << "the unplugged pad holds nothing";
+  EXPECT_EQ(player[2].button[5], 2) << "player 2 keeps its pad";
+  SDL_Joystick* third = Plug();
+  SDL_JoystickSetVirtualButton(third, SDL_CONTROLLER_BUTTON_BACK, 1);
+  Frame();
+  EXPECT_EQ(player[1].coinButton, 1);
+  EXPECT_EQ(player[2].coinButton, 0);
 }
 
 } // namespace

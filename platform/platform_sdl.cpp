@@ -177,7 +177,7 @@ class SdlBackend : public PlatformBackend {
           break;
         case SDL_KEYDOWN:
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
-          if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+          if (!e.key.repeat && e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
             tapped_[static_cast<size_t>(e.key.keysym.scancode)] = true;
           break;
         case SDL_CONTROLLERBUTTONDOWN:

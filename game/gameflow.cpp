@@ -135,6 +135,7 @@ void ResetGameState() {
   SetStartUpState();
   BuildRosterTables();
   SetDefaultHighScores();
+  ForgetLastHighScoreSave();
   ClearDuelStats();
   screenHandlers = DefaultScreenHandlers();
 }

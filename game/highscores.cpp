@@ -1,5 +1,8 @@
 #include "game/highscores.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <string>
 
 #include "engine/config.h"
@@ -67,7 +70,52 @@ void SortRows() {
     }
 }
 
+// What the last successful save wrote, and the file it left. The game-over
+// display saves every frame; while the table and the file are as we left
+// them, the disk is not touched again.
+struct LastSave {
+  bool valid = false;
+  char path[256] = {};
+  HighScoreEntry rows[11];
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified = {};
+};
+
+LastSave lastSave;
+
+bool SameRows(const HighScoreEntry* a, const HighScoreEntry* b) {
+  for (int i = 1; i <= 10; ++i)
+    if (!(a[i].name == b[i].name) || a[i].score != b[i].score || a[i].level != b[i].level ||
+        a[i].fighter != b[i].fighter)
+      return false;
+  return true;
+}
+
+bool FileAsLeft(const char* path) {
+  struct stat info;
+  if (!lastSave.valid || std::strcmp(lastSave.path, path) != 0 || !SameRows(lastSave.rows, highScores)) return false;
+  if (::stat(path, &info) != 0) return false;
+  return info.st_dev == lastSave.device && info.st_ino == lastSave.inode && info.st_size == lastSave.size &&
+         info.st_mtim.tv_sec == lastSave.modified.tv_sec && info.st_mtim.tv_nsec == lastSave.modified.tv_nsec;
+}
+
+void RememberSave(const char* path) {
+  struct stat info;
+  lastSave.valid = std::strlen(path) < sizeof lastSave.path && ::stat(path, &info) == 0;
+  if (!lastSave.valid) return;
+  std::strcpy(lastSave.path, path);
+  for (int i = 0; i <= 10; ++i) lastSave.rows[i] = highScores[i];
+  lastSave.device = info.st_dev;
+  lastSave.inode = info.st_ino;
+  lastSave.size = info.st_size;
+  lastSave.modified = info.st_mtim;
+}
+
 } // namespace
+
+void ForgetLastHighScoreSave() { lastSave = LastSave{}; }
 
 void SetDefaultHighScores() {
   for (int i = 1; i <= 10; ++i) {
@@ -106,6 +154,11 @@ bool SaveHighScores(const char* path) {
   static const std::string kSaving = "Saving highscores...";
   static const std::string kSaved = "Highscores saved.";
   LogMessage(kSaving);
+  if (FileAsLeft(path)) {
+    LogMessage(kSaved);
+    return true;
+  }
+  lastSave.valid = false;
   DataFileWriter writer;
   bool ok = BeginDataFile(writer, path);
   if (ok) {
@@ -126,6 +179,7 @@ bool SaveHighScores(const char* path) {
     LogMessage(std::string("Could not save highscores: ") + DataFileErrorText(writer));
     return false;
   }
+  RememberSave(path);
   LogMessage(kSaved);
   return true;
 }

@@ -23,7 +23,11 @@ void SetDefaultHighScores();
 void LoadHighScores(const char* path = kHighScoreFile);
 // Writes the table; the previous file survives any failure. False when the
 // file could not be written (logged; the table in memory stays valid).
+// A save of an unchanged table over the file this program last wrote, still
+// as it was left, does not touch the disk.
 bool SaveHighScores(const char* path = kHighScoreFile);
+// Forgets the last save, so the next one writes (tests use it).
+void ForgetLastHighScoreSave();
 // Offers the side's finished game (entryName, finalScore, finalFighter and
 // the fighters beaten) to the table, then saves the table.
 void InsertHighScore(int side, const char* path = kHighScoreFile);

@@ -1,5 +1,6 @@
 // The high-score table: offers, the file format, loading and safe saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -141,6 +142,20 @@ TEST_F(HighScoreTest, TheOfferIsEnteredOnceAndTheFileSavedEveryTime) {
   InsertHighScore(1, file_.c_str());
   EXPECT_EQ(ReadFile(file_), once);
   EXPECT_EQ(Count(once, "NEW"), 1);
+  // An unchanged table over the file as it was left is not written again
+  // (the display saves every frame) ...
+  const auto inode = [&] {
+    struct stat info {};
+    stat(file_.c_str(), &info);
+    return info.st_ino;
+  };
+  const auto first = inode();
+  InsertHighScore(1, file_.c_str());
+  EXPECT_EQ(inode(), first);
+  // ... but a file changed behind our back is.
+  std::ofstream(file_, std::ios::binary) << "garbage";
+  InsertHighScore(1, file_.c_str());
+  EXPECT_EQ(ReadFile(file_), once);
 }
 
 TEST_F(HighScoreTest, LevelCountsTheFightersBeatenInTheRun) {

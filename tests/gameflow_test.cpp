@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,20 @@ TEST_F(GameFlowTest, TraceCarriesTheGameFlowAndBothSides) {
                           "\"fighterName\":[\"GOD\",\"DEVOZIRE\"", "\"stageColourA\":[11,20,13",
                           "\"highScoreName\":[\"AAA\",\"BBB\"", "\"bloodAmount\":500"})
     EXPECT_NE(frame.find(key), std::string::npos) << key;
+}
+
+TEST_F(GameFlowTest, TheProgramSavesTheStatisticsWhenItEnds) {
+  fs::copy_file(fs::path(KVO_SOURCE_DIR) / "content" / "kvo.conf", "kvo.conf");
+  fs::copy_file(fs::path(KVO_SOURCE_DIR) / "content" / "fyr.conf", "fyr.conf");
+  std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --frames 3 --workdir " + dir_.string() +
+                        " --trace " + (dir_ / "run.jsonl").string() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in("duelrec.data", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Count(text, "0,0,0,0,0\r\n"), 144);
+  std::ifstream trace(dir_ / "run.jsonl");
+  std::string lines((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Count(lines, "GAME ROM Config Error"), 0);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ void RunFrame() {
 }
 
 void ShutDown() {
-  // The statistics are saved by the game flow's shutdown hook once it exists.
+  ShutDownGameFlow();  // saves the fight statistics
   if (kvo.resForce == 1) SetDisplayMode(displayMode.savedWidth, displayMode.savedHeight, 0, 0);
   if (kvo.musicOn == 1) StopMusic();
 }

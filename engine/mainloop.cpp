@@ -102,7 +102,7 @@ void RunFrame() {
   engine.rawFrameDelta = engine.frameDelta;
   if (fyr.useTrueSpeed == 0) engine.frameDelta *= engine.timeScale;
   if (game.gameState != 1) engine.frameDelta = engine.rawFrameDelta;
-  if (fyr.statsDemoMode == 1 && fyr.statsDemoFps != 0) engine.frameDelta = 1000.0 / fyr.statsDemoFps;
+  if (fyr.statsDemoMode == 1 && fyr.statsDemoFps > 0) engine.frameDelta = 1000.0 / fyr.statsDemoFps;
   if (engine.paused == 1) {
     engine.frameDelta = 0;
     engine.rawFrameDelta = 0;

@@ -30,6 +30,7 @@ void ResetEngineState() {
   kvo = EngineSettings{};
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
+  ResetDrawingState();
 }
 
 void ComputeScreenSize() {
@@ -153,6 +154,7 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("screenCentreY", engine.screenCentreY);
   out.Field("zoomX", engine.zoomX);
   out.Field("zoomY", engine.zoomY);
+  out.Field("pinmanAngle", drawing.pinmanAngle);
   out.Field("resForce", kvo.resForce);
   out.Field("canvasWidth", kvo.canvasWidth);
   out.Field("canvasHeight", kvo.canvasHeight);

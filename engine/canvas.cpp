@@ -41,14 +41,11 @@ inline void Blend(uint32_t& pixel, uint32_t rgb, int alpha) {
     return;
   }
   if (alpha <= 0) return;
-  int dr = static_cast<int>((pixel >> 16) & 0xFF), dg = static_cast<int>((pixel >> 8) & 0xFF),
-      db = static_cast<int>(pixel & 0xFF);
-  int sr = static_cast<int>((rgb >> 16) & 0xFF), sg = static_cast<int>((rgb >> 8) & 0xFF),
-      sb = static_cast<int>(rgb & 0xFF);
-  dr += ((sr - dr) * alpha) >> 8;
-  dg += ((sg - dg) * alpha) >> 8;
-  db += ((sb - db) * alpha) >> 8;
-  pixel = (static_cast<uint32_t>(dr) << 16) | (static_cast<uint32_t>(dg) << 8) | static_cast<uint32_t>(db);
+  // Red and blue together, then green: each product stays within 32 bits.
+  const uint32_t a = static_cast<uint32_t>(alpha), na = 256u - a;
+  const uint32_t rb = ((rgb & 0xFF00FFu) * a + (pixel & 0xFF00FFu) * na) >> 8;
+  const uint32_t g = ((rgb & 0x00FF00u) * a + (pixel & 0x00FF00u) * na) >> 8;
+  pixel = (rb & 0xFF00FFu) | (g & 0x00FF00u);
 }
 
 // Coverage 0..1 to an alpha; hard pixel mode keeps a pixel only when at
@@ -123,6 +120,7 @@ void HardThinLine(const Target& t, double x0, double y0, double x1, double y1, u
 
 // A line of the given pen radius with round ends: every pixel whose centre
 // lies within radius + 0.5 gets the coverage radius + 0.5 - distance.
+// Walks the major axis; across it the distance to the line changes linearly.
 void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, double radius, uint32_t rgb,
                  bool smooth) {
   const double reach = radius + 0.5;
@@ -130,63 +128,53 @@ void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, do
   if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, t.width - 1 + margin, t.height - 1 + margin)) return;
   const double dx = x1 - x0, dy = y1 - y0;
   const double len2 = dx * dx + dy * dy;
-  const double invLen = len2 < 1e-12 ? 0.0 : 1.0 / std::sqrt(len2);
-  auto coverageAt = [&](double px, double py) {
-    double ux = px - x0, uy = py - y0;
-    double distance;
-    if (len2 < 1e-12) {
-      distance = std::sqrt(ux * ux + uy * uy);
-    } else {
-      double along = (ux * dx + uy * dy) / len2;
-      if (along <= 0) {
-        distance = std::sqrt(ux * ux + uy * uy);
-      } else if (along >= 1) {
-        double vx = px - x1, vy = py - y1;
-        distance = std::sqrt(vx * vx + vy * vy);
-      } else {
-        distance = std::fabs(ux * dy - uy * dx) * invLen;
-      }
-    }
-    return reach - distance;
-  };
   if (len2 < 1e-12) {
     int ya = std::max(0, static_cast<int>(std::ceil(y0 - reach)));
     int yb = std::min(t.height - 1, static_cast<int>(std::floor(y0 + reach)));
     int xa = std::max(0, static_cast<int>(std::ceil(x0 - reach)));
     int xb = std::min(t.width - 1, static_cast<int>(std::floor(x0 + reach)));
     for (int y = ya; y <= yb; ++y)
-      for (int x = xa; x <= xb; ++x) Plot(t, x, y, rgb, CoverageAlpha(coverageAt(x, y), smooth));
+      for (int x = xa; x <= xb; ++x) {
+        double distance = std::sqrt((x - x0) * (x - x0) + (y - y0) * (y - y0));
+        Plot(t, x, y, rgb, CoverageAlpha(reach - distance, smooth));
+      }
     return;
   }
-  const double len = std::sqrt(len2);
-  if (std::fabs(dx) >= std::fabs(dy)) {
-    const double slope = dy / dx;
-    const double band = reach * len / std::fabs(dx);
-    int xa = std::max(0, static_cast<int>(std::ceil(std::min(x0, x1) - reach)));
-    int xb = std::min(t.width - 1, static_cast<int>(std::floor(std::max(x0, x1) + reach)));
-    for (int x = xa; x <= xb; ++x) {
-      double yc = y0 + (x - x0) * slope;
-      int ya = std::max(0, static_cast<int>(std::ceil(yc - band)));
-      int yb = std::min(t.height - 1, static_cast<int>(std::floor(yc + band)));
-      for (int y = ya; y <= yb; ++y) {
-        int alpha = CoverageAlpha(coverageAt(x, y), smooth);
-        if (alpha > 0) Blend(t.pixels[static_cast<long>(y) * t.pitch + x], rgb, alpha);
+  // (a, b) = (major, minor) axis coordinates.
+  const bool yMajor = std::fabs(dy) > std::fabs(dx);
+  const double a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
+  const double da = yMajor ? dy : dx, db = yMajor ? dx : dy;
+  const double a1 = a0 + da, b1 = b0 + db;
+  const int aSize = yMajor ? t.height : t.width, bSize = yMajor ? t.width : t.height;
+  const long aStride = yMajor ? t.pitch : 1, bStride = yMajor ? 1 : t.pitch;
+  const double invLen = 1.0 / std::sqrt(len2);
+  const double slope = db / da;
+  const double band = reach / (std::fabs(da) * invLen);
+  const double alongStep = db / len2, crossStep = -da * invLen;
+  const int aFirst = std::max(0, static_cast<int>(std::ceil(std::min(a0, a1) - reach)));
+  const int aLast = std::min(aSize - 1, static_cast<int>(std::floor(std::max(a0, a1) + reach)));
+  for (int a = aFirst; a <= aLast; ++a) {
+    const double ua = a - a0;
+    const double bc = b0 + ua * slope;
+    const int bFirst = std::max(0, static_cast<int>(std::ceil(bc - band)));
+    const int bLast = std::min(bSize - 1, static_cast<int>(std::floor(bc + band)));
+    double ub = bFirst - b0;
+    double along = (ua * da + ub * db) / len2;
+    double cross = (ua * db - ub * da) * invLen;
+    uint32_t* pixel = t.pixels + a * aStride + bFirst * bStride;
+    for (int b = bFirst; b <= bLast; ++b, pixel += bStride, ub += 1, along += alongStep, cross += crossStep) {
+      double distance;
+      if (along > 0 && along < 1) {
+        distance = std::fabs(cross);
+      } else if (along <= 0) {
+        distance = std::sqrt(ua * ua + ub * ub);
+      } else {
+        const double va = a - a1, vb = b - b1;
+        distance = std::sqrt(va * va + vb * vb);
       }
-    }
-  } else {
-    const double slope = dx / dy;
-    const double band = reach * len / std::fabs(dy);
-    int ya = std::max(0, static_cast<int>(std::ceil(std::min(y0, y1) - reach)));
-    int yb = std::min(t.height - 1, static_cast<int>(std::floor(std::max(y0, y1) + reach)));
-    for (int y = ya; y <= yb; ++y) {
-      double xc = x0 + (y - y0) * slope;
-      int xa = std::max(0, static_cast<int>(std::ceil(xc - band)));
-      int xb = std::min(t.width - 1, static_cast<int>(std::floor(xc + band)));
-      uint32_t* row = t.pixels + static_cast<long>(y) * t.pitch;
-      for (int x = xa; x <= xb; ++x) {
-        int alpha = CoverageAlpha(coverageAt(x, y), smooth);
-        if (alpha > 0) Blend(row[x], rgb, alpha);
-      }
+      const double coverage = reach - distance;
+      if (coverage <= 0) continue;
+      Blend(*pixel, rgb, CoverageAlpha(coverage, smooth));
     }
   }
 }

@@ -54,7 +54,7 @@ void BuildFont() {
     if (started) TTF_Quit();
     return;
   }
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
   int advance = 0;
   TTF_GlyphMetrics(f, 'M', nullptr, nullptr, nullptr, nullptr, &advance);
   font.advance = advance > 0 && advance <= kCellWidth ? advance : kCellWidth;

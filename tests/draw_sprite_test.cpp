@@ -86,6 +86,48 @@ TEST(BmpTest, ReadsTwentyFourAndThirtyTwoBitPictures) {
   }
 }
 
+// A paletted BMP: 1 or 8 bits per pixel, a two-colour table (white, red).
+std::string MakePalettedBmp(int bits, int w, int h, const std::vector<int>& index) {
+  const uint32_t stride = ((static_cast<uint32_t>(bits * w) + 31) / 32) * 4;
+  std::string b = "BM";
+  Put32(b, 14 + 40 + 8 + stride * static_cast<uint32_t>(h));
+  Put32(b, 0);
+  Put32(b, 14 + 40 + 8);
+  Put32(b, 40);
+  Put32(b, static_cast<uint32_t>(w));
+  Put32(b, static_cast<uint32_t>(h));
+  Put16(b, 1);
+  Put16(b, static_cast<uint32_t>(bits));
+  for (int i = 0; i < 3; ++i) Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 2); // colours used
+  Put32(b, 0);
+  Put32(b, 0x00FFFFFF);
+  Put32(b, 0x00FF0000);
+  for (int row = h - 1; row >= 0; --row) {
+    std::string line(stride, '\0');
+    for (int x = 0; x < w; ++x) {
+      int v = index[static_cast<size_t>(row * w + x)];
+      if (bits == 8) line[static_cast<size_t>(x)] = static_cast<char>(v);
+      else if (v) line[static_cast<size_t>(x / 8)] = static_cast<char>(line[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
+    }
+    b += line;
+  }
+  return b;
+}
+
+TEST(BmpTest, ReadsPalettedPictures) {
+  const std::vector<int> index = {0, 1, 1, 0, 1, 0, 0, 0, 1, 1};
+  for (int bits : {1, 8}) {
+    BmpImage image;
+    std::string problem;
+    ASSERT_TRUE(DecodeBmp(MakePalettedBmp(bits, 10, 1, index), image, problem)) << problem;
+    ASSERT_EQ(image.pixels.size(), 10u);
+    for (size_t i = 0; i < index.size(); ++i)
+      EXPECT_EQ(image.pixels[i], index[i] ? 0xFF0000u : 0xFFFFFFu) << bits << " bits, pixel " << i;
+  }
+}
+
 TEST(BmpTest, BrokenPicturesFailWithAReason) {
   std::string good = MakeBmp(3, 2, kPicture, 24, false);
   std::string compressed = good;

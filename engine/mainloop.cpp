@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/runner.h"
 #include "engine/sound.h"
+#include "engine/sprites.h"
 #include "engine/trace.h"
 #include "game/gameflow.h"
 #include "game/settings.h"
@@ -155,6 +156,9 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("zoomX", engine.zoomX);
   out.Field("zoomY", engine.zoomY);
   out.Field("pinmanAngle", drawing.pinmanAngle);
+  const std::string_view sheetNames[] = {spriteSheets.spriteSheetName[0].View(), spriteSheets.spriteSheetName[1].View(),
+                                         spriteSheets.spriteSheetName[2].View()};
+  out.Array("spriteSheetName", sheetNames, kSpriteSheetCount);
   out.Field("resForce", kvo.resForce);
   out.Field("canvasWidth", kvo.canvasWidth);
   out.Field("canvasHeight", kvo.canvasHeight);

@@ -43,7 +43,8 @@ bool ReadPose(DataValueReader& reader, PinmanPose& pose, std::string& problem) {
 void ComputeLineCount(PinmanPose& pose) {
   pose.lineCount = 0;
   for (int j = 0; j < kPosePoints; ++j)
-    if (pose.lineFrom[j] != 0 || pose.lineTo[j] != 0 || pose.lineColour[j] != 0) pose.lineCount = static_cast<int16_t>(j);
+    if (pose.lineFrom[j] != 0 || pose.lineTo[j] != 0 || pose.lineColour[j] != 0)
+      pose.lineCount = static_cast<int16_t>(j);
 }
 
 void ClearPinmanPoses() {

@@ -4,6 +4,7 @@
 
 #include "draw_fixture.h"
 #include "engine/json.h"
+#include "engine/sprites.h"
 #include "engine/trace.h"
 
 namespace {
@@ -392,10 +393,14 @@ TEST_F(CanvasTest, DebugPrintWritesConsoleColoursAtFifteenPixelSteps) {
   EXPECT_GT(brightest, 0xC0C0C0u); // brighter than the light grey of colour 7
 }
 
-TEST_F(CanvasTest, TraceCarriesPinmanAngle) {
+TEST_F(CanvasTest, TraceCarriesPinmanAngleAndSheetNames) {
   drawing.pinmanAngle = 12.5;
-  EXPECT_NE(TraceBuildFrame(1, 0).find("\"pinmanAngle\":12.5"), std::string::npos);
+  SetSpriteSheetNames();
+  const std::string& frame = TraceBuildFrame(1, 0);
+  EXPECT_NE(frame.find("\"pinmanAngle\":12.5"), std::string::npos);
+  EXPECT_NE(frame.find("\"spriteSheetName\":[\"\",\"right\",\"left\"]"), std::string::npos);
   drawing.pinmanAngle = 0;
+  spriteSheets = SpriteSheetNames{};
 }
 
 } // namespace

@@ -109,7 +109,7 @@ std::string MakePalettedBmp(int bits, int w, int h, const std::vector<int>& inde
     for (int x = 0; x < w; ++x) {
       int v = index[static_cast<size_t>(row * w + x)];
       if (bits == 8) line[static_cast<size_t>(x)] = static_cast<char>(v);
-      else if (v) line[static_cast<size_t>(x / 8)] = static_cast<char>(line[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
+      else if (v) line[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
     }
     b += line;
   }

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/runner.h"
 #include "engine/sound.h"
+#include "engine/sprites.h"
 #include "engine/trace.h"
 #include "game/gameflow.h"
 #include "game/settings.h"
@@ -30,6 +31,7 @@ void ResetEngineState() {
   kvo = EngineSettings{};
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
+  ResetDrawingState();
 }
 
 void ComputeScreenSize() {
@@ -153,6 +155,10 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("screenCentreY", engine.screenCentreY);
   out.Field("zoomX", engine.zoomX);
   out.Field("zoomY", engine.zoomY);
+  out.Field("pinmanAngle", drawing.pinmanAngle);
+  const std::string_view sheetNames[] = {spriteSheets.spriteSheetName[0].View(), spriteSheets.spriteSheetName[1].View(),
+                                         spriteSheets.spriteSheetName[2].View()};
+  out.Array("spriteSheetName", sheetNames, kSpriteSheetCount);
   out.Field("resForce", kvo.resForce);
   out.Field("canvasWidth", kvo.canvasWidth);
   out.Field("canvasHeight", kvo.canvasHeight);

@@ -6,7 +6,9 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/json.h"
+#include "engine/pinman.h"
 #include "engine/sound.h"
+#include "engine/sprites.h"
 #include "engine/text.h"
 #include "engine/trace.h"
 #include "game/duelstats.h"
@@ -14,12 +16,6 @@
 #include "game/roster.h"
 #include "game/screens.h"
 #include "game/settings.h"
-
-#if __has_include("engine/pinman.h") && __has_include("engine/sprites.h")
-#include "engine/pinman.h"
-#include "engine/sprites.h"
-#define KVO_HAVE_POSE_FILE 1
-#endif
 
 GameFlow game;
 ScreenHandlers screenHandlers = DefaultScreenHandlers();
@@ -68,11 +64,9 @@ bool InitGameFlow(std::string& error) {
   // The fighter records start with defence 0 and block defence 1.0 (set by
   // the fight engine's start-up); the sides' fighters are 1 and 2.
   BuildRosterTables();
-  // pose file and bitmap sheets load here
-#ifdef KVO_HAVE_POSE_FILE
   if (!LoadPinmanData("fyr.data", error)) return false;
+  SetSpriteSheetNames();
   if (!LoadSpriteSheets(error)) return false;
-#endif
   ClearDuelStats();
   LoadDuelStats();
   error.clear();

@@ -3,14 +3,18 @@
 //
 //   pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --text "THE QUICK BROWN FOX" --out FILE.png
+//   pose_sheet [--game DIR] --pair A B [--gap D] --out FILE.png
 //
 // DIR is the game directory holding fyr.data and pal.data (default: the
 // current directory). --boxes overlays the hurt box (grey) and the strike
 // segment (red) of each pose; --skin recolours every pose with pose P's colours.
+// --pair shows two fighter poses facing each other as the fight draws them
+// (640 x 480, scale 0.7, skins 748 and 749, ground at y 400), D units apart.
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 #include "platform/platform.h"
 #include "tools/sheet_raster.h"
@@ -18,7 +22,8 @@
 int main(int argc, char** argv) {
   std::string dir = ".", out, text;
   int from = 680, to = 761, cols = 10, skin = -1;
-  double scale = -1;
+  double scale = -1, gap = 90;
+  int pairA = -1, pairB = -1;
   bool boxes = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -32,6 +37,8 @@ int main(int argc, char** argv) {
     else if (a == "--skin") skin = std::stoi(next());
     else if (a == "--boxes") boxes = true;
     else if (a == "--text") text = next();
+    else if (a == "--pair") pairA = std::stoi(next()), pairB = std::stoi(next());
+    else if (a == "--gap") gap = std::stod(next());
     else {
       std::cerr << "pose_sheet: unknown argument " << a << "\n";
       return 2;
@@ -50,22 +57,38 @@ int main(int argc, char** argv) {
     return 1;
   }
   SheetCanvas c;
-  if (!text.empty()) {
+  if (pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900) {
+    c.width = 640, c.height = 480;
+    c.Clear(0x101018);
+    c.Line(0, 400, 639, 400, 0x404050);
+    double x1 = 320 - gap / 2, x2 = 320 + gap / 2;
+    SheetDrawPose(c, poses, pal, pairA, x1, 400, 1, 0.7, 748);
+    SheetDrawPose(c, poses, pal, pairB, x2, 400, 0, 0.7, 749);
+    if (boxes) {
+      for (auto [n, x, f] : {std::tuple{pairA, x1, 1.0}, std::tuple{pairB, x2, -1.0}}) {
+        const SheetPose& p = poses[n];
+        c.Rect(x + f * p.x[38] * 0.56, 400 + p.y[38] * 0.7, x + f * p.x[39] * 0.56, 400 + p.y[39] * 0.7, 0x707070, false);
+        c.Line(x + f * p.x[40] * 0.56, 400 + p.y[40] * 0.7, x + f * p.x[37] * 0.56, 400 + p.y[37] * 0.7, 0xFF3030);
+      }
+    }
+  } else if (!text.empty()) {
     // The text at the sizes the game uses, on a 640 x 480 canvas, one pixel per unit.
     c.width = 640, c.height = 480;
     c.Clear(0);
-    SheetDrawText(c, poses, pal, 1, 1, text, 15, -1, 0.06, 64, 32);
-    SheetDrawText(c, poses, pal, 1, 3, text, 11, 9, 0.06, 64, 32);
-    SheetDrawText(c, poses, pal, 1, 5, text, 13, 5, 0.08, 40, 20);
-    SheetDrawText(c, poses, pal, 1, 5, text, 10, 2, 0.1, 35, 13.1);
-    SheetDrawText(c, poses, pal, 0.5, 3, text, 14, 13, 0.2, 25, 12);
-    SheetDrawText(c, poses, pal, 0.2, 4, text, 11, 9, 0.4, 12, 8);
+    SheetDrawText(c, poses, pal, 1, 0.5, text, 15, -1, 0.06, 64, 32);  // plain, 64 x 32 grid
+    SheetDrawText(c, poses, pal, 1, 2, text, 11, 9, 0.06, 64, 32);     // prompt colours
+    SheetDrawText(c, poses, pal, 1, 2.2, text, 13, 5, 0.08, 40, 20);   // select names
+    SheetDrawText(c, poses, pal, 1, 2.5, text, 10, 2, 0.1, 35, 13.1);  // score rows
+    SheetDrawText(c, poses, pal, 0.5, 3.4, text, 12, 4, 0.15, 30, 10); // versus names
+    SheetDrawText(c, poses, pal, 0.5, 5.4, text, 14, 13, 0.2, 25, 12); // combo counter size
+    SheetDrawText(c, poses, pal, 0.2, 4.5, text, 11, 9, 0.4, 12, 8);   // "VS" size
   } else {
     int count = to - from + 1;
     int rowsN = (count + cols - 1) / cols;
     bool glyphs = from >= 500 && to <= 538;
     if (scale <= 0) scale = glyphs ? 0.4 : 0.7;
-    int cw = glyphs ? 80 : 170, ch = glyphs ? 110 : 230;
+    int cw = glyphs ? static_cast<int>(200 * scale) : static_cast<int>(245 * scale);
+    int ch = glyphs ? static_cast<int>(275 * scale) : static_cast<int>(330 * scale);
     c.width = cw * cols, c.height = ch * rowsN;
     c.Clear(0x101018);
     for (int n = from; n <= to; ++n) {

@@ -93,17 +93,29 @@ TEST(InputScript, RecordingReplaysTheSameKeys) {
 // Whole runs of the real program.
 class ProgramRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::make_unique<TempDir>();
-    dir_->Write("game/kvo.conf", ReadFile(std::string(KVO_SOURCE_DIR) + "/content/kvo.conf"));
-  }
+  void SetUp() override { dir_ = std::make_unique<TempDir>(); }
   void TearDown() override { dir_.reset(); }
 
-  // Runs kvo_system with the arguments; returns its exit code.
+  // Runs kvo_system with the arguments in a fresh copy of the game directory
+  // (the game writes its files there); returns its exit code.
   int Run(const std::string& args) {
+    std::filesystem::remove_all(dir_->Path() / "game");
+    std::filesystem::copy(KVO_GAME_DIR, dir_->Path() / "game", std::filesystem::copy_options::recursive);
+    for (const auto& [name, contents] : overrides_) dir_->Write("game/" + name, contents);
     std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir game " + args + " >out.txt 2>err.txt";
     return std::system(command.c_str());
   }
+  // The first line where two traces differ, or "" when they are the same.
+  static std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream x(a), y(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+      bool ha = static_cast<bool>(std::getline(x, la)), hb = static_cast<bool>(std::getline(y, lb));
+      if (!ha && !hb) return "";
+      if (ha != hb || la != lb) return "line " + std::to_string(line) + ":\n" + la.substr(0, 300) + "\n" + lb.substr(0, 300);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> overrides_;
   std::string File(const std::string& name) { return dir_->Read(name); }
   std::unique_ptr<TempDir> dir_;
 };
@@ -114,7 +126,7 @@ TEST_F(ProgramRun, SameInputGivesTheSameTrace) {
   ASSERT_EQ(Run("--frames 120 --input in.txt --trace b.jsonl"), 0) << File("err.txt");
   std::string a = File("a.jsonl");
   EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 120);
-  EXPECT_EQ(a, File("b.jsonl"));
+  EXPECT_EQ(FirstDifference(a, File("b.jsonl")), "");
   EXPECT_NE(a.find("\"paused\":1"), std::string::npos);
 }
 
@@ -122,7 +134,7 @@ TEST_F(ProgramRun, RecordingReplaysTheRun) {
   dir_->Write("in.txt", "5-9 P\n20-30 Z+LEFT\n25 RETURN\n");
   ASSERT_EQ(Run("--frames 60 --input in.txt --record rec.txt --trace a.jsonl"), 0) << File("err.txt");
   ASSERT_EQ(Run("--frames 60 --input rec.txt --trace b.jsonl"), 0) << File("err.txt");
-  EXPECT_EQ(File("a.jsonl"), File("b.jsonl"));
+  EXPECT_EQ(FirstDifference(File("a.jsonl"), File("b.jsonl")), "");
   EXPECT_NE(File("rec.txt").find("20-30 LEFT+Z"), std::string::npos) << File("rec.txt");
 }
 
@@ -149,7 +161,7 @@ TEST_F(ProgramRun, PrintSettingsListsEngineSettings) {
 }
 
 TEST_F(ProgramRun, ForcedModeSetsTheSurfaceAndRestoresAtExit) {
-  dir_->Write("game/kvo.conf", "res force 1\nres width 800\nres height 600\n");
+  overrides_.emplace_back("kvo.conf", "res force 1\nres width 800\nres height 600\n");
   ASSERT_EQ(Run("--frames 2 --trace t.jsonl"), 0) << File("err.txt");
   std::string t = File("t.jsonl");
   EXPECT_NE(t.find("\"screenWidth\":800,\"screenHeight\":600"), std::string::npos);

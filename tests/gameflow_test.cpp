@@ -41,6 +41,9 @@ class GameFlowTest : public ::testing::Test {
     dir_ = pattern;
     oldDir_ = fs::current_path();
     fs::current_path(dir_);
+    // The generated content the start-up loads besides the settings.
+    for (const char* name : {"fyr.data", "pal.data", "data"})
+      fs::copy(fs::path(KVO_GAME_DIR) / name, dir_ / name, fs::copy_options::recursive);
     std::string error;
     ASSERT_TRUE(TraceOpen((dir_ / "trace.jsonl").string(), error)) << error;
     ResetEngineState();

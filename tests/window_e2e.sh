@@ -14,6 +14,9 @@ for tool in xvfb-run xdotool; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The game writes its statistics and scores: give it its own copy.
+cp -r "$gamedir" "$work/game"
+gamedir="$work/game"
 
 cat > "$work/drive.sh" <<DRIVE
 #!/usr/bin/env bash

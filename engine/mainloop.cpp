@@ -32,6 +32,8 @@ void ResetEngineState() {
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
   ResetDrawingState();
+  for (PlayerInput& p : player) p = PlayerInput{};
+  ResetSoundState();
 }
 
 void ComputeScreenSize() {

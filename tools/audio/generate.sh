@@ -56,7 +56,7 @@ voice_chain() {
     announcer)
       echo "${common[@]}" bass +6 100 treble +2 \
         compand 0.004,0.10 6:-70,-60,-30,-14,0,-5 -4 -70 0.004 \
-        overdrive 7 12 \
+        overdrive 7 12 highpass 30 \
         echo 0.9 0.75 70 0.22 150 0.10 \
         reverb 35 50 80 100 10 -6 \
         gain -n -1 \
@@ -65,7 +65,7 @@ voice_chain() {
     fighter)
       echo "${common[@]}" bass +3 treble +2 \
         compand 0.003,0.08 6:-70,-60,-28,-12,0,-5 -3 -70 0.003 \
-        overdrive 4 10 \
+        overdrive 4 10 highpass 30 \
         reverb 18 50 40 100 0 -9 \
         gain -n -1 \
         reverse silence 1 0.01 -58d fade q 0.03 reverse fade q 0.003 \

@@ -10,10 +10,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 
 synth="$root/build/audio-tools/kvo_synth"
-if [ ! -x "$synth" ]; then
-  cmake -S tools/audio -B build/audio-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/audio-tools -j2 >/dev/null
-fi
+cmake -S tools/audio -B build/audio-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/audio-tools -j2 >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -29,7 +27,7 @@ report=tools/audio/report.txt
   "$synth" stats content/data/sound/*.wav
   echo
   echo "== music (content/data/music, decoded)"
-  "$synth" stats "$work"/*.mp3.wav
+  "$synth" stats --seam "$work"/*.mp3.wav
   echo
   echo "== sizes"
   du -ch content/data/sound/*.wav | tail -1 | sed 's/total/sound total/'

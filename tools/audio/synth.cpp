@@ -3,7 +3,7 @@
 //
 //   kvo_synth song  SONG.song  OUT.wav      render one music track (44100 Hz mono)
 //   kvo_synth sfx   EFFECTS.sfx OUTDIR      render every effect of the file (22050 Hz mono)
-//   kvo_synth stats FILE.wav ...            one line of measurements per file
+//   kvo_synth stats [--seam] FILE.wav ...   one line of measurements per file (--seam: loop seam step)
 //
 // Both formats share one instrument model (oscillators, ADSR, pitch sweep,
 // state-variable filter with its own envelope, drive, echo, reverb send).
@@ -477,6 +477,9 @@ struct Hit {
 struct Pattern {
   int res = 4;
   std::vector<Hit> steps;  // one entry per step; ties folded into the previous note's length
+  std::vector<size_t> bars;  // steps between "|" marks, checked against the bar length
+  size_t sinceMark = 0;
+  bool marked = false;
 };
 
 struct Song {
@@ -517,7 +520,13 @@ std::vector<double> ChordFrequencies(const std::string& tok, const std::string& 
 void ParsePatternTokens(Pattern& p, const std::vector<std::string>& toks, size_t from, const std::string& where) {
   for (size_t i = from; i < toks.size(); ++i) {
     std::string t = toks[i];
-    if (t == "|") continue;
+    if (t == "|") {
+      p.bars.push_back(p.sinceMark);
+      p.sinceMark = 0;
+      p.marked = true;
+      continue;
+    }
+    p.sinceMark++;
     Hit h;
     if (t == "." || t == "r") { p.steps.push_back(h); continue; }
     if (t == "-") {
@@ -631,6 +640,14 @@ Song ParseSong(const std::string& path) {
   // A pattern must fill whole bars, or the tracks of a section drift apart.
   for (const auto& [name, p] : s.patterns) {
     const size_t bar = static_cast<size_t>(p.res) * s.beats;
+    if (p.marked) {
+      std::vector<size_t> bars = p.bars;
+      bars.push_back(p.sinceMark);
+      for (size_t i = 0; i < bars.size(); ++i)
+        if (bars[i] != bar)
+          Fail(path, "pattern '" + name + "': bar " + std::to_string(i + 1) + " has " + std::to_string(bars[i]) +
+                         " steps, not " + std::to_string(bar));
+    }
     if (p.steps.empty() || p.steps.size() % bar != 0)
       Fail(path, "pattern '" + name + "' has " + std::to_string(p.steps.size()) + " steps, not whole bars of " +
                      std::to_string(bar));
@@ -882,8 +899,14 @@ bool ReadWav(const std::string& path, std::vector<double>* out, int* rate, int* 
 // One report line per file: length, peak, RMS, DC, clipped samples, onset and,
 // for looping tracks, the jump across the seam.
 int Measure(int argc, char** argv) {
-  std::printf("%-24s %8s %6s %8s %8s %9s %5s %8s %9s\n", "file", "seconds", "rate", "peak dB", "rms dB",
-              "dc", "clip", "onset ms", "seam dB");
+  bool seamColumn = false;
+  if (argc > 0 && std::string(argv[0]) == "--seam") {
+    seamColumn = true;
+    argc--;
+    argv++;
+  }
+  std::printf("%-24s %8s %6s %8s %8s %9s %5s %8s%s\n", "file", "seconds", "rate", "peak dB", "rms dB", "dc",
+              "clip", "onset ms", seamColumn ? "   seam dB" : "");
   int bad = 0;
   for (int i = 0; i < argc; ++i) {
     std::vector<double> b;
@@ -914,10 +937,11 @@ int Measure(int argc, char** argv) {
       typical = *nth;
     }
     const double seam = std::fabs(b.front() - b.back());
-    std::printf("%-24s %8.3f %6d %8.2f %8.2f %9.5f %5zu %8.1f %9.1f\n", label.c_str(),
+    std::printf("%-24s %8.3f %6d %8.2f %8.2f %9.5f %5zu %8.1f", label.c_str(),
                 static_cast<double>(b.size()) / rate, rate, 20 * std::log10(Peak(b) + 1e-12),
-                20 * std::log10(Rms(b) + 1e-12), mean, clip, onset * 1000.0 / rate,
-                20 * std::log10((seam + 1e-9) / (typical + 1e-9)));
+                20 * std::log10(Rms(b) + 1e-12), mean, clip, onset * 1000.0 / rate);
+    if (seamColumn) std::printf(" %9.1f", 20 * std::log10((seam + 1e-9) / (typical + 1e-9)));
+    std::printf("\n");
   }
   return bad ? 1 : 0;
 }

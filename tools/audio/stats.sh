@@ -29,6 +29,11 @@ report=tools/audio/report.txt
   echo "== music (content/data/music, decoded)"
   "$synth" stats --seam "$work"/*.mp3.wav
   echo
+  echo "== tools"
+  echo "espeak-ng: $(espeak-ng --version | head -1 | cut -d' ' -f1-4)"
+  echo "sox: $(sox --version | sed 's/.*SoX //')"
+  echo "lame: $(lame --version | head -1)"
+  echo
   echo "== sizes"
   du -ch content/data/sound/*.wav | tail -1 | sed 's/total/sound total/'
   du -ch content/data/music/*.mp3 | tail -1 | sed 's/total/music total/'

@@ -16,6 +16,7 @@
 //   mode loop|once            loop: the track repeats seamlessly; once: it ends with its tail
 //   reverb MIX room=0.8 damp=0.3
 //   level -16                 target loudness (RMS dBFS) of the master
+//   transpose 2               shift every written note (drum hits keep their pitch)
 //   inst NAME key=value ...   an instrument (keys below)
 //   pat NAME [res=4] tokens   a pattern; res = steps per beat; several lines with one name append
 //   sec NAME bars=N           a section; lines "INST PAT PAT@+5 PAT*2 ~" until "end"
@@ -488,6 +489,7 @@ struct Song {
   bool loop = true;
   double reverbMix = 0.15, room = 0.7, damp = 0.35;
   double levelDb = -16;
+  int transpose = 0;  // semitones for every written note (not for drum hits)
   InstrumentTable instruments;
   std::map<std::string, Pattern> patterns;
   struct Track { std::string inst; std::vector<std::string> items; };
@@ -605,6 +607,7 @@ Song ParseSong(const std::string& path) {
       if (w[1] != "loop" && w[1] != "once") Fail(where, "mode is loop or once");
       s.loop = w[1] == "loop";
     } else if (k == "level" && w.size() == 2) s.levelDb = ParseNumber(where, w[1]);
+    else if (k == "transpose" && w.size() == 2) s.transpose = static_cast<int>(ParseNumber(where, w[1]));
     else if (k == "reverb" && w.size() >= 2) {
       s.reverbMix = ParseNumber(where, w[1]);
       for (size_t i = 2; i < w.size(); ++i) {
@@ -665,6 +668,7 @@ std::vector<NoteEvent> ScheduleSong(const Song& s, const std::string& path, doub
   std::vector<NoteEvent> events;
   const double beatSec = 60.0 / s.tempo;
   const double barSec = beatSec * s.beats;
+  const double songRatio = std::pow(2.0, s.transpose / 12.0);
   double secStart = 0;
   uint32_t serial = 1;
   for (const std::string& name : s.order) {
@@ -700,6 +704,7 @@ std::vector<NoteEvent> ScheduleSong(const Song& s, const std::string& path, doub
             if (h.rest || h.steps == 0) continue;
             double dur = std::min(h.steps * stepSec, secEnd - st);
             std::vector<double> freqs = h.freqs;
+            for (double& f : freqs) f *= songRatio;
             if (freqs.empty()) freqs.push_back(iit->second.freq);
             for (double f : freqs) {
               events.push_back({tr.inst, f * ratio, h.velocity, st, dur, HashText(tr.inst) ^ (serial * 2654435761u)});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/sound_names.h"
+#include "platform/audio.h"
 
 namespace {
 
@@ -334,4 +335,30 @@ TEST(AudioContent, ContentHoldsNoFileTheGameNeverPlays) {
     EXPECT_TRUE(samples.count(e.path().filename().string())) << "stray sample " << e.path();
   for (const auto& e : fs::directory_iterator(content / "music"))
     EXPECT_TRUE(tracks.count(e.path().filename().string())) << "stray track " << e.path();
+}
+
+// Every sample and track loads through the real sound library, the way a
+// window run plays them (on SDL's dummy audio device).
+TEST(AudioContent, EveryFileLoadsThroughTheSoundLibrary) {
+  std::unique_ptr<AudioBackend> audio = MakeSdlAudio();
+  ASSERT_EQ(audio->Open(), AudioOpenResult::Playing) << "the dummy audio device should open";
+  for (std::size_t i = 0; i < kSoundSampleCount; ++i) {
+    const std::string path = (GameDir() / "data" / "sound" / kSoundSamples[i]).string();
+    int32_t sample = audio->LoadSample(path);
+    EXPECT_NE(sample, 0) << path;
+    if (sample != 0) {
+      audio->PlaySample(sample);
+      audio->FreeSample(sample);
+    }
+  }
+  for (const MusicTrackName& t : kMusicTracks) {
+    const std::string path = (GameDir() / "data" / "music" / t.name).string();
+    int32_t music = audio->LoadMusic(path);
+    EXPECT_NE(music, 0) << path;
+    if (music != 0) {
+      EXPECT_TRUE(audio->PlayMusic(music, t.loop)) << path;
+      audio->FreeMusic(music);
+    }
+  }
+  audio->Close();
 }

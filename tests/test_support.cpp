@@ -4,11 +4,22 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include "engine/random.h"
+
+namespace {
+// Tests never need a real screen or sound card: SDL's dummy drivers serve
+// (unless the caller chose others).
+const bool kDummyDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+} // namespace
 
 TempDir::TempDir() {
   previous_ = std::filesystem::current_path();

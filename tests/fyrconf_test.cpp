@@ -10,16 +10,11 @@
 
 #include "engine/trace.h"
 #include "game/settings.h"
+#include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int Count(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
 
 class FyrConfTest : public ::testing::Test {
  protected:

@@ -20,16 +20,11 @@
 #include "game/highscores.h"
 #include "game/screens.h"
 #include "game/settings.h"
+#include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int Count(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
 
 // Runs each test in a fresh working directory with the trace open, so the
 // files the game writes and the events it records can be inspected.

@@ -12,6 +12,7 @@
 #include "game/datafile.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -21,23 +22,12 @@ const char* const kDefaultFile =
     "\"AAA\",50000,8,8\r\n\"BBB\",20000,7,8\r\n\"CCC\",10000,6,8\r\n\"DDD\",8000,5,8\r\n\"EEE\",6000,4,8\r\n"
     "\"FFF\",5000,3,8\r\n\"GGG\",4000,2,8\r\n\"HHH\",3000,1,8\r\n\"III\",2000,1,8\r\n\"JJJ\",1000,1,8\r\n";
 
-int Count(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
-
 // prefix followed by the number (built by appending: GCC 12 warns wrongly
 // about "text" + std::to_string(...)).
 std::string Numbered(const char* prefix, int number) {
   std::string text = prefix;
   text += std::to_string(number);
   return text;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class HighScoreTest : public ::testing::Test {

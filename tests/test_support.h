@@ -36,5 +36,8 @@ void RunOneFrame(int frameNumber);
 // A readable case name made of letters, digits and underscores.
 std::string TestCaseName(const char* text);
 
+// How often the needle occurs in the text (overlaps counted).
+int Count(const std::string& text, const std::string& needle);
+
 // Reads a whole file; empty when missing.
 std::string ReadFile(const std::filesystem::path& path);

@@ -156,6 +156,7 @@ TEST(PoseFile, FollowsThePoseMap) {
     }
     EXPECT_GT(p.lineCount, 0) << "a pose the game draws is empty";
     EXPECT_FALSE(p.name.empty());
+    EXPECT_LE(p.name.size(), 31u) << "pose labels are short texts";
     for (int j = 1; j <= p.lineCount; ++j) {
       EXPECT_TRUE(p.from[j] >= 0 && p.from[j] <= 40 && p.to[j] >= 0 && p.to[j] <= 40) << "line " << j;
       EXPECT_TRUE(p.colour[j] >= 0 && p.colour[j] <= 512) << "line " << j;

@@ -194,6 +194,29 @@ TEST(PoseFile, EveryGenPoseSharesTheLineStructureOfTheStandingPose) {
   EXPECT_EQ(checked, 82 - 2 - 2 + 2);
 }
 
+// GEN is one rigid skeleton: whatever the pose, every bone keeps its length
+// (in drawn proportions, x squeezed by 0.8 as the game draws it). A pose whose
+// limb stretches or shrinks between frames shows as a twitching figure.
+TEST(PoseFile, GenBonesKeepTheirLengthInEveryPose) {
+  const auto& poses = Poses().poses;
+  ASSERT_EQ(poses.size(), 901u);
+  auto map = PoseMap();
+  const Pose& stand = poses[kGenStand];
+  auto length = [](const Pose& p, int j) {
+    double dx = (p.x[p.to[j]] - p.x[p.from[j]]) * 0.8, dy = p.y[p.to[j]] - p.y[p.from[j]];
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  for (int n = 0; n <= 900; ++n) {
+    if (map[n].owner != "GEN" || (map[n].kind != "pose" && map[n].kind != "held")) continue;
+    const Pose& p = poses[n];
+    for (int j = 1; j <= stand.lineCount; ++j) {
+      // The collar runs from the shoulder to the belt knot across the bending trunk.
+      if (stand.from[j] == 3 && stand.to[j] == 25) continue;
+      EXPECT_NEAR(length(p, j), length(stand, j), 0.35) << "pose " << n << " " << p.name << ", line " << j;
+    }
+  }
+}
+
 TEST(PoseFile, GenSkinsRecolourTheFigureInTwoDistinctColourings) {
   const auto& poses = Poses().poses;
   ASSERT_EQ(poses.size(), 901u);

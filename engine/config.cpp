@@ -1,6 +1,7 @@
 #include "engine/config.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -52,21 +53,10 @@ size_t ScanNumber(std::string_view text, std::string& out) {
   return i;
 }
 
-double ToDouble(const std::string& number) {
-  double value = 0;
-  const char* begin = number.c_str();
-  if (*begin == '.' || (begin[0] == '-' && begin[1] == '.')) {
-    // from_chars wants a digit before the point.
-    std::string fixed = number;
-    fixed.insert(fixed[0] == '-' ? 1 : 0, "0");
-    return ToDouble(fixed);
-  }
-  auto result = std::from_chars(begin, begin + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    return std::strtod(begin, nullptr); // gives +-inf or 0 like a BASIC overflow would not; callers range-check
-  }
-  return value;
-}
+// The scanned number as a double (overflow gives an infinity, which the
+// callers treat as out of range). The game never changes the C locale, so
+// the decimal separator is the point.
+double ToDouble(const std::string& number) { return std::strtod(number.c_str(), nullptr); }
 
 } // namespace
 

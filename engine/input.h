@@ -1,6 +1,7 @@
 #pragma once
-// Player input: both keyboards (and game controllers) sampled once per frame
-// into the per-player input words and logs.
+// Player input: both keyboards (and game controllers, which press their
+// player's keys) sampled once per frame into the per-player input words and
+// the input logs the motion recognition reads.
 #include <cstdint>
 
 #include "engine/fixed_text.h"
@@ -21,7 +22,16 @@ struct PlayerInput {
 // Players 1 and 2 (index 0 unused).
 extern PlayerInput player[3];
 
-// Start-up: devices of both players and empty logs.
+// Lengths the logs are cut to, and the idle time after which a pause mark
+// goes into the input log.
+constexpr int kInputLogLength = 20;
+constexpr int kInputHistoryLength = 40;
+constexpr int kPauseMarkAfterMs = 350;
+
+// Start-up: all words 0, both logs fresh (the input log holds 28 blanks),
+// player 1 on "KEYBOARD1" and player 2 on "KEYBOARD2".
 void InitInputDevices();
-// Samples the keys into the input words; watches the quit keys.
+// Samples the keys into the input words, appends the new symbols to the
+// logs and watches the quit keys (F10, Alt+F4). Once per frame, after the
+// frame step is known.
 void PollInput();

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/runner.h"
 #include "engine/sound.h"
+#include "engine/sprites.h"
 #include "engine/trace.h"
 #include "game/gameflow.h"
 #include "game/settings.h"
@@ -30,6 +31,9 @@ void ResetEngineState() {
   kvo = EngineSettings{};
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
+  ResetDrawingState();
+  for (PlayerInput& p : player) p = PlayerInput{};
+  ResetSoundState();
 }
 
 void ComputeScreenSize() {
@@ -102,7 +106,7 @@ void RunFrame() {
   engine.rawFrameDelta = engine.frameDelta;
   if (fyr.useTrueSpeed == 0) engine.frameDelta *= engine.timeScale;
   if (game.gameState != 1) engine.frameDelta = engine.rawFrameDelta;
-  if (fyr.statsDemoMode == 1 && fyr.statsDemoFps != 0) engine.frameDelta = 1000.0 / fyr.statsDemoFps;
+  if (fyr.statsDemoMode == 1 && fyr.statsDemoFps > 0) engine.frameDelta = 1000.0 / fyr.statsDemoFps;
   if (engine.paused == 1) {
     engine.frameDelta = 0;
     engine.rawFrameDelta = 0;
@@ -129,7 +133,7 @@ void RunFrame() {
 }
 
 void ShutDown() {
-  // The statistics are saved by the game flow's shutdown hook once it exists.
+  ShutDownGameFlow();  // saves the fight statistics
   if (kvo.resForce == 1) SetDisplayMode(displayMode.savedWidth, displayMode.savedHeight, 0, 0);
   if (kvo.musicOn == 1) StopMusic();
 }
@@ -153,6 +157,10 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("screenCentreY", engine.screenCentreY);
   out.Field("zoomX", engine.zoomX);
   out.Field("zoomY", engine.zoomY);
+  out.Field("pinmanAngle", drawing.pinmanAngle);
+  const std::string_view sheetNames[] = {spriteSheets.spriteSheetName[0].View(), spriteSheets.spriteSheetName[1].View(),
+                                         spriteSheets.spriteSheetName[2].View()};
+  out.Array("spriteSheetName", sheetNames, kSpriteSheetCount);
   out.Field("resForce", kvo.resForce);
   out.Field("canvasWidth", kvo.canvasWidth);
   out.Field("canvasHeight", kvo.canvasHeight);

@@ -1,9 +1,31 @@
 #pragma once
-// Sound effects and music.
+// Sound effects and music. Effects are played by file name from
+// "data/sound/", music tracks from "data/music/"; one track plays at a time.
+#include <cstdint>
 #include <string>
 
-// Start-up of the sound output. False ends the program.
+struct SoundState {
+  int32_t musicStream = 0;  // handle of the current music track, 0 = none
+  int16_t musicLoop = 0;    // the loop argument of the last PlayMusic
+};
+
+extern SoundState sound;
+
+// Start-up of the sound output. False (after telling the player) when the
+// sound library is too old to use, which ends the program. A machine without
+// a sound device plays silently: that is logged once and the game goes on.
 bool InitSound();
+// Plays "data/sound/" + fileName once. Several effects may sound together.
+// Each file is loaded on its first play and kept until exit.
 void PlaySample(const std::string& fileName);
+// Starts "data/music/" + fileName from its beginning, replacing the track
+// that plays; loop 1 repeats it endlessly. Nothing happens with music off,
+// nor in the attract sequence when its music is switched off.
 void PlayMusic(const std::string& fileName, int loop);
+// Stops the current track.
 void StopMusic();
+// Frees every loaded effect and the music and closes the sound output (at
+// exit; InitSound arranges for it).
+void CloseSound();
+// Forgets every loaded effect and the music state (tests use it).
+void ResetSoundState();

@@ -36,6 +36,8 @@ void TraceClose() {
 
 bool TraceActive() { return traceFile != nullptr; }
 
+const std::string& TraceEventsText() { return events; }
+
 void TraceEvent(std::string_view json) { AddEvent(std::string(json)); }
 
 void TraceLogEvent(std::string_view text) {

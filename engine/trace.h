@@ -23,6 +23,10 @@ void TraceStopMusicEvent();
 // Writes the frame's line and clears the events.
 void TraceWriteFrame(int frame, uint32_t tick);
 
+// The events recorded since the last frame line, as JSON values separated by
+// commas (tests use it).
+const std::string& TraceEventsText();
+
 // Builds the frame object without writing it (tests use it).
 const std::string& TraceBuildFrame(int frame, uint32_t tick);
 

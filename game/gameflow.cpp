@@ -1,25 +1,209 @@
 #include "game/gameflow.h"
 
+#include <charconv>
+
 #include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/json.h"
+#include "engine/pinman.h"
+#include "engine/sound.h"
+#include "engine/sprites.h"
+#include "engine/text.h"
 #include "engine/trace.h"
+#include "game/duelstats.h"
+#include "game/highscores.h"
+#include "game/roster.h"
+#include "game/screens.h"
 #include "game/settings.h"
 
 GameFlow game;
-GameSettings fyr;
+ScreenHandlers screenHandlers = DefaultScreenHandlers();
 
-bool InitGameFlow(std::string&) { return true; }
-
-void UpdateGame() {}
-
-void RenderGame() { ClearCanvas(); }
-
-void ResetGameState() {
-  game = GameFlow{};
-  fyr = GameSettings{};
+ScreenHandlers DefaultScreenHandlers() {
+  return ScreenHandlers{UpdateAttract, UpdateSelect, UpdateVersus,   UpdateFight,        UpdateGameOverState,
+                        UpdateEnding,  DrawAttract,  DrawSelect,     DrawVersus,         DrawFightScene,
+                        DrawContinueScreen, DrawEnding};
 }
 
-std::string GameSettingsText() { return {}; }
+namespace {
+
+// Start-up values of the game flow (the settings are read separately).
+void SetStartUpState() {
+  game = GameFlow{};
+  engine.debugMode = 0;
+  for (int s = 1; s <= 2; ++s) {
+    GameSide& side = game.side[s];
+    side.controller = 0;
+    side.entrySlot = 0;
+    side.entryMode = 0;
+    side.entryName.Clear();
+    side.continueCount = 9;
+    side.entryTimer = 0;
+    side.characterId = static_cast<int16_t>(s);
+    side.score = 0;
+  }
+  game.attractMode = 1;
+  game.phase = "STARTUP";
+  game.phaseTimer = 0;
+  game.stageNumber = 1;
+  game.ladderOpponent = 1;
+  game.demoMode = 1;
+  game.demoCount = 0;
+}
+
+} // namespace
+
+bool InitGameFlow(std::string& error) {
+  SetGameDefaults();
+  SetStartUpState();
+  LoadGameConfig("fyr.conf");
+  game.credits = fyr.credit < 0 ? 0 : fyr.credit > 99 ? 99 : fyr.credit;
+  SetDefaultHighScores();
+  LoadHighScores();
+  // The fighter records start with defence 0 and block defence 1.0 (set by
+  // the fight engine's start-up); the sides' fighters are 1 and 2.
+  BuildRosterTables();
+  if (!LoadPinmanData("fyr.data", error)) return false;
+  SetSpriteSheetNames();
+  if (!LoadSpriteSheets(error)) return false;
+  ClearDuelStats();
+  LoadDuelStats();
+  error.clear();
+  return true;
+}
+
+void ShutDownGameFlow() { SaveDuelStats(); }
+
+void AddCredit() {
+  game.credits = static_cast<int16_t>(game.credits + 1);
+  if (game.credits > 98) game.credits = 99;
+  PlaySample("credit.wav");
+}
+
+bool SpendCredit() {
+  if (game.credits <= 0) return false;
+  game.credits = static_cast<int16_t>(game.credits - 1);
+  for (int p = 1; p <= 2; ++p) {
+    player[p].startButton = 2;
+    player[p].anyButton = 2;
+  }
+  return true;
+}
+
+void RecountHumans() {
+  game.humanCount = static_cast<int16_t>((game.side[1].controller != 0) + (game.side[2].controller != 0));
+}
+
+void UpdateGame() {
+  if (player[1].coinButton == 1) AddCredit();
+  if (player[2].coinButton == 1) AddCredit();
+  // Each test sees the state an earlier handler of this frame has entered.
+  if (game.attractMode == 1) screenHandlers.updateAttract();
+  if (game.gameState == kStateSelect) screenHandlers.updateSelect();
+  if (game.gameState == kStateVersus) screenHandlers.updateVersus();
+  if (game.gameState == kStateFight) screenHandlers.updateFight();
+  if (game.gameState == kStateContinue) screenHandlers.updateGameOver();
+  if (game.gameState == kStateEnding) screenHandlers.updateEnding();
+}
+
+void RenderGame() {
+  ClearCanvas();
+  if (game.attractMode == 1) screenHandlers.drawAttract();
+  if (game.gameState == kStateSelect) screenHandlers.drawSelect();
+  if (game.gameState == kStateVersus) screenHandlers.drawVersus();
+  if (game.gameState == kStateFight && fyr.statsDemoMode != 1) screenHandlers.drawFight();
+  if (game.gameState == kStateContinue) screenHandlers.drawContinue();
+  if (game.gameState == kStateEnding) screenHandlers.drawEnding();
+  if (kvo.drawFps == 1) {
+    char text[32] = " ";
+    auto end = std::to_chars(text + 1, text + 20, engine.framesPerSecond).ptr;
+    std::string_view suffix = " FPS";
+    suffix.copy(end, suffix.size());
+    DrawText(2, 31, std::string_view(text, static_cast<size_t>(end - text) + suffix.size()), 13, 15, 0.06, 64, 32);
+  }
+}
+
+void ResetGameState() {
+  SetGameDefaults();
+  SetStartUpState();
+  BuildRosterTables();
+  SetDefaultHighScores();
+  ForgetLastHighScoreSave();
+  ClearDuelStats();
+  screenHandlers = DefaultScreenHandlers();
+}
+
+namespace {
+
+void TraceSide(JsonOut& out, const char* name, const GameSide& s) {
+  out.BeginObject(name);
+  out.Field("controller", s.controller);
+  out.Field("score", s.score);
+  out.Field("characterId", s.characterId);
+  out.Field("colourSet", s.colourSet);
+  out.Field("selectCursor", s.selectCursor);
+  out.Field("selectConfirmed", s.selectConfirmed);
+  out.Field("entrySlot", s.entrySlot);
+  out.Field("entryMode", s.entryMode);
+  out.Field("continueCount", s.continueCount);
+  out.Field("entryTimer", s.entryTimer);
+  out.Field("entryName", s.entryName.View());
+  out.Field("statusLine", s.statusLine.View());
+  out.Field("finalScore", s.finalScore);
+  out.Field("finalFighter", s.finalFighter);
+  out.EndObject();
+}
+
+template <int N>
+void TraceTexts(JsonOut& out, const char* name, const FixedText<N>* texts, int first, int last) {
+  std::string_view views[13];
+  int count = 0;
+  for (int i = first; i <= last; ++i) views[count++] = texts[i].View();
+  out.Array(name, views, count);
+}
+
+void TraceSettings(JsonOut& out) {
+  out.Field("difficulty", fyr.difficulty);
+  out.Field("maxGameTimer", fyr.maxGameTimer);
+  out.Field("maxTimeUnitLength", fyr.maxTimeUnitLength);
+  out.Field("maxRoundsToWin", fyr.maxRoundsToWin);
+  out.Field("credit", fyr.credit);
+  out.Field("drawTrueStage", fyr.drawTrueStage);
+  out.Field("drawWhammys", fyr.drawWhammys);
+  out.Field("duelrec", fyr.duelrec);
+  out.Field("cameraWallLimit", fyr.cameraWallLimit);
+  out.Field("playerDistance", fyr.playerDistance);
+  out.Field("playerStartDistance", fyr.playerStartDistance);
+  out.Field("demoMusic", fyr.demoMusic);
+  out.Field("balanceStun", fyr.balanceStun);
+  out.Field("balanceGrab", fyr.balanceGrab);
+  out.Field("recoverTime", fyr.recoverTime);
+  out.Field("comHandicap", fyr.comHandicap);
+  out.Field("humanHandicap", fyr.humanHandicap);
+  out.Field("comAddHandicap", fyr.comAddHandicap);
+  out.Field("escapeLevel", fyr.escapeLevel);
+  out.Field("demoPickRange", fyr.demoPickRange);
+  out.Field("maxAirHits", fyr.maxAirHits);
+  out.Field("maxNumbTime", fyr.maxNumbTime);
+  out.Field("sanopekBossSpeed", fyr.sanopekBossSpeed);
+  out.Field("bloodOn", fyr.bloodOn);
+  out.Field("airDamageOn", fyr.airDamageOn);
+  out.Field("bloodAmount", fyr.bloodAmount);
+  out.Field("useTrueSpeed", fyr.useTrueSpeed);
+  out.Field("freePlay", fyr.freePlay);
+  out.Field("statsDemoMode", fyr.statsDemoMode);
+  out.Field("statsDemoFps", fyr.statsDemoFps);
+}
+
+double TableTotal(const double (&table)[13][13]) {
+  double total = 0;
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j) total += table[i][j];
+  return total;
+}
+
+} // namespace
 
 void TraceGameSection(JsonOut& out) {
   out.Field("gameState", game.gameState);
@@ -28,4 +212,52 @@ void TraceGameSection(JsonOut& out) {
   out.Field("credits", game.credits);
   out.Field("phase", game.phase.View());
   out.Field("phaseTimer", game.phaseTimer);
+  out.Field("humanCount", game.humanCount);
+  out.Field("stageNumber", game.stageNumber);
+  out.Field("ladderOpponent", game.ladderOpponent);
+  out.Field("demoCount", game.demoCount);
+  out.Array("beaten", game.beaten + 1, 12);
+  out.Field("promptBlinkTimer", game.promptBlinkTimer);
+  out.Field("selectLockTimer", game.selectLockTimer);
+  out.Field("selectLaunchTimer", game.selectLaunchTimer);
+  out.Field("selectBlinkTimer", game.selectBlinkTimer);
+  out.Field("entryBlinkTimer", game.entryBlinkTimer);
+  out.Field("selectMusicStarted", game.selectMusicStarted);
+  out.Field("versusMusicStarted", game.versusMusicStarted);
+  TraceSide(out, "side1", game.side[1]);
+  TraceSide(out, "side2", game.side[2]);
+  TraceSettings(out);
+
+  TraceTexts(out, "fighterName", rosterTables.fighterName, 0, 12);
+  TraceTexts(out, "fighterNameRight", rosterTables.fighterNameRight, 0, 12);
+  TraceTexts(out, "winCaption", rosterTables.winCaption, 0, 12);
+  TraceTexts(out, "winSample", rosterTables.winSample, 0, 12);
+  TraceTexts(out, "defeatSample", rosterTables.defeatSample, 0, 12);
+  out.Array("textColour1", rosterTables.textColour1 + 1, 12);
+  out.Array("textColour2", rosterTables.textColour2 + 1, 12);
+  out.Array("outlineColour1", rosterTables.outlineColour1 + 1, 12);
+  out.Array("outlineColour2", rosterTables.outlineColour2 + 1, 12);
+  out.Array("stageColourA", rosterTables.stageColourA + 1, 12);
+  out.Array("stageColourB", rosterTables.stageColourB + 1, 12);
+
+  std::string_view names[10];
+  double scores[10];
+  int16_t levels[10], fighters[10];
+  for (int r = 1; r <= 10; ++r) {
+    names[r - 1] = highScores[r].name.View();
+    scores[r - 1] = highScores[r].score;
+    levels[r - 1] = highScores[r].level;
+    fighters[r - 1] = highScores[r].fighter;
+  }
+  out.Array("highScoreName", names, 10);
+  out.Array("highScoreScore", scores, 10);
+  out.Array("highScoreLevel", levels, 10);
+  out.Array("highScoreFighter", fighters, 10);
+
+  // The statistics tables are 720 figures: the trace carries their totals.
+  out.Field("hitsThrownTotal", TableTotal(duelStats.hitsThrown));
+  out.Field("hitsWonTotal", TableTotal(duelStats.hitsWon));
+  out.Field("damageDealtTotal", TableTotal(duelStats.damageDealt));
+  out.Field("damageTakenTotal", TableTotal(duelStats.damageTaken));
+  out.Field("timeFoughtTotal", TableTotal(duelStats.timeFought));
 }

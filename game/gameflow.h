@@ -1,25 +1,104 @@
 #pragma once
-// The arcade game flow: credits, game state, attract mode and phases.
+// The arcade game flow: credits, game state, attract mode, the shared phase
+// word and timer, and the per-side values of the game around the fights.
 #include <cstdint>
 #include <string>
 
 #include "engine/fixed_text.h"
 
+// Values of game states.
+enum : int16_t {
+  kStateNone = 0,      // attract sequence only
+  kStateFight = 1,
+  kStateSelect = 2,
+  kStateVersus = 3,
+  kStateContinue = 4,  // continue / game-over screen
+  kStateEnding = 5,
+};
+
+// One side (1 or 2) of the cabinet.
+struct GameSide {
+  int16_t controller = 0;       // 0 computer; otherwise human (side 1 stores 1, side 2 stores 2)
+  int32_t score = 0;            // points of the side's current game
+  int16_t characterId = 0;      // roster number of the side's fighter
+  int16_t colourSet = 1;        // 1 or 2: which colouring the fighter is drawn in
+  // Fighter select.
+  int16_t selectCursor = 0;
+  int16_t selectConfirmed = 0;
+  // Continue, name entry and game over.
+  int16_t entrySlot = 0;        // 0 idle, else the side's former controller
+  int16_t entryMode = 0;        // 0 idle, 1 continue, 2 name entry, 3 game over
+  int16_t continueCount = 9;
+  double entryTimer = 0;
+  FixedText<8> entryName;
+  FixedText<24> statusLine;
+  double finalScore = 0;
+  int16_t finalFighter = 0;
+};
+
 struct GameFlow {
-  int16_t gameState = 0;   // 0 attract only, 1 fight, 2 select, 3 versus, 4 continue, 5 ending
+  int16_t gameState = kStateNone;
   int16_t attractMode = 1;
   int16_t demoMode = 1;
-  int16_t credits = 0;
+  int16_t credits = 0;           // 0..99
   FixedText<16> phase{"STARTUP"};
   double phaseTimer = 0;
+  int16_t humanCount = 0;
+  int16_t stageNumber = 1;
+  int16_t ladderOpponent = 1;
+  int16_t demoCount = 0;
+  int16_t beaten[13] = {};       // fighters 1..12 beaten in the current run
+  double promptBlinkTimer = 0;
+  double selectLockTimer = 0;
+  double selectLaunchTimer = 0;
+  double selectBlinkTimer = 0;
+  double entryBlinkTimer = 0;
+  int16_t selectMusicStarted = 0;
+  int16_t versusMusicStarted = 0;
+  GameSide side[3];              // sides 1 and 2 (index 0 unused)
 };
 
 extern GameFlow game;
 
-// Game start-up: settings, tables, poses, sheets, statistics, high scores.
-// False (with a reason) stops the program.
+// The screen handlers the dispatcher calls. They point at the screens'
+// functions; tests may swap them to watch the dispatch.
+struct ScreenHandlers {
+  void (*updateAttract)();
+  void (*updateSelect)();
+  void (*updateVersus)();
+  void (*updateFight)();
+  void (*updateGameOver)();
+  void (*updateEnding)();
+  void (*drawAttract)();
+  void (*drawSelect)();
+  void (*drawVersus)();
+  void (*drawFight)();
+  void (*drawContinue)();
+  void (*drawEnding)();
+};
+
+extern ScreenHandlers screenHandlers;
+ScreenHandlers DefaultScreenHandlers();
+
+// Game start-up: settings, high scores, roster tables, poses and bitmap
+// sheets, statistics. False (with a reason) stops the program.
 bool InitGameFlow(std::string& error);
+// Once per frame after the input poll: coins, then the handlers of the
+// attract sequence and of the current game state.
 void UpdateGame();
+// Once per frame after UpdateGame: the screens in the same order.
 void RenderGame();
+// Program end: the statistics are saved.
+void ShutDownGameFlow();
+
+// A coin: one more credit (at most 99) and the coin sound.
+void AddCredit();
+// Spends one credit when there is one: the start and any-button words of both
+// sides are set to held so the same press does nothing more. False (and
+// nothing changed) with no credit.
+bool SpendCredit();
+// humanCount from the sides' controllers.
+void RecountHumans();
+
 // Resets every game-flow record to its start-up value (tests use it).
 void ResetGameState();

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/controller_map.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ class SdlBackend : public PlatformBackend {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    for (int i = 0; i < ControllerSlots::kCapacity; ++i)
+      if (pads_[i]) SDL_GameControllerClose(pads_[i]);
+    if (controllersOn_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -49,6 +54,10 @@ class SdlBackend : public PlatformBackend {
       error = std::string("cannot start the video system: ") + SDL_GetError();
       return false;
     }
+    // Game controllers are a bonus: without them the keyboard still plays.
+    // Pads already plugged in arrive as "added" events with the first poll.
+    controllersOn_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllersOn_) std::fprintf(stderr, "kvo_system: no game controllers (%s)\n", SDL_GetError());
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) desktop_ = desktop;
     // Open at the largest whole multiple of the canvas that fits the desktop
@@ -86,9 +95,12 @@ class SdlBackend : public PlatformBackend {
     int n = ScancodesFor(vk, codes);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
       if (codes[i] < count && state[codes[i]]) return true;
-    return false;
+      if (tapped_[codes[i]]) return true;
+    }
+    // A controller holds its player's keys.
+    return vk >= 0 && vk < kVirtualKeyCount && padKeys_[static_cast<size_t>(vk)];
   }
 
   uint32_t TickCount() override { return SDL_GetTicks(); }
@@ -150,6 +162,10 @@ class SdlBackend : public PlatformBackend {
   void ProcessEvents() override {
     SDL_Event e;
     bool resized = false;
+    // A key pressed and released again between two frames still counts as
+    // down in the next frame, so a quick tap is never lost.
+    tapped_.fill(false);
+    for (auto& taps : padTaps_) taps = 0;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
@@ -161,12 +177,25 @@ class SdlBackend : public PlatformBackend {
           break;
         case SDL_KEYDOWN:
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
+          if (!e.key.repeat && e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+            tapped_[static_cast<size_t>(e.key.keysym.scancode)] = true;
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+          for (int i = 0; i < slots_.count; ++i)
+            if (slots_.id[i] == e.cbutton.which && e.cbutton.button < 32) padTaps_[i] |= 1u << e.cbutton.button;
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          ControllerAdded(e.cdevice.which);
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          ControllerRemoved(e.cdevice.which);
           break;
         default:
           break;
       }
     }
     if (resized) FollowWindowSize();
+    SamplePads();
   }
 
   bool CloseRequested() override { return closeRequested_; }
@@ -178,6 +207,75 @@ class SdlBackend : public PlatformBackend {
     Uint32 fullMode = forcedMode_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : fullMode);
     FollowWindowSize();
+  }
+
+  // A controller was plugged in (SDL gives its device index).
+  void ControllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    // A pad present at start-up may be announced twice.
+    for (int i = 0; i < slots_.count; ++i) {
+      if (slots_.id[i] == id) {
+        SDL_GameControllerClose(pad);
+        return;
+      }
+    }
+    if (!AddController(slots_, id)) {
+      SDL_GameControllerClose(pad);
+      return;
+    }
+    pads_[slots_.count - 1] = pad;
+    std::fprintf(stderr, "kvo_system: controller \"%s\" plays for player %d\n", SDL_GameControllerName(pad),
+                 ControllerSlotOf(slots_, id));
+  }
+
+  // A controller was unplugged (SDL gives its instance id).
+  void ControllerRemoved(SDL_JoystickID id) {
+    int index = -1;
+    for (int i = 0; i < slots_.count; ++i)
+      if (slots_.id[i] == id) index = i;
+    if (index < 0) return;
+    SDL_GameControllerClose(pads_[index]);
+    // The slot table closes the gap; the pads follow it.
+    for (int i = index; i + 1 < ControllerSlots::kCapacity; ++i) {
+      pads_[i] = pads_[i + 1];
+      padTaps_[i] = padTaps_[i + 1];
+    }
+    pads_[ControllerSlots::kCapacity - 1] = nullptr;
+    padTaps_[ControllerSlots::kCapacity - 1] = 0;
+    RemoveController(slots_, id);
+  }
+
+  // The keys every connected controller holds, read once per event pass
+  // (the keyboard state changes at the same moments).
+  void SamplePads() {
+    padKeys_.fill(false);
+    for (int i = 0; i < slots_.count; ++i) {
+      SDL_GameController* pad = pads_[i];
+      if (!pad || slots_.slot[i] == 0) continue;
+      uint32_t taps = padTaps_[i];
+      auto button = [pad, taps](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(pad, b) != 0 || (taps & (1u << b)) != 0;
+      };
+      ControllerState s;
+      s.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      s.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      s.dpadUp = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+      s.dpadDown = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      s.leftStickX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+      s.leftStickY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+      s.faceA = button(SDL_CONTROLLER_BUTTON_A);
+      s.faceB = button(SDL_CONTROLLER_BUTTON_B);
+      s.faceX = button(SDL_CONTROLLER_BUTTON_X);
+      s.faceY = button(SDL_CONTROLLER_BUTTON_Y);
+      s.leftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+      s.rightShoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+      s.back = button(SDL_CONTROLLER_BUTTON_BACK);
+      s.start = button(SDL_CONTROLLER_BUTTON_START);
+      MergeControllerKeys(s, slots_.slot[i], padKeys_);
+    }
   }
 
   // The drawing surface takes the window's pixel size (or the forced size).
@@ -201,6 +299,12 @@ class SdlBackend : public PlatformBackend {
   int forcedWidth_ = 0;
   int forcedHeight_ = 0;
   bool closeRequested_ = false;
+  bool controllersOn_ = false;
+  ControllerSlots slots_;
+  SDL_GameController* pads_[ControllerSlots::kCapacity] = {};  // in the order of slots_
+  std::array<bool, kVirtualKeyCount> padKeys_{};
+  std::array<bool, SDL_NUM_SCANCODES> tapped_{};          // keys pressed during the last event pass
+  uint32_t padTaps_[ControllerSlots::kCapacity] = {};     // pad buttons pressed during it
 };
 
 } // namespace

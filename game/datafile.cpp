@@ -1,0 +1,161 @@
+#include "game/datafile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+int dataFileFaultForTests = 0;
+
+namespace {
+
+void Fail(DataFileWriter& w, int error) {
+  if (w.error == 0) w.error = error ? error : EIO;
+}
+
+bool WriteAll(int fd, const char* data, size_t size, int& error) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void FlushBuffer(DataFileWriter& w) {
+  if (w.used == 0 || w.error != 0 || w.fd < 0) {
+    w.used = 0;
+    return;
+  }
+  int error = 0;
+  if (!WriteAll(w.fd, w.buffer, w.used, error)) Fail(w, error);
+  w.used = 0;
+}
+
+} // namespace
+
+bool BeginDataFile(DataFileWriter& w, const char* path) {
+  w.fd = -1;
+  w.error = 0;
+  w.used = 0;
+  size_t length = std::strlen(path);
+  if (length == 0 || length >= sizeof w.targetPath) {
+    w.error = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(w.targetPath, path, length + 1);
+  std::snprintf(w.tempPath, sizeof w.tempPath, "%s.tmp", path);
+  w.fd = ::open(w.tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (w.fd < 0) {
+    w.error = errno;
+    return false;
+  }
+  return true;
+}
+
+void WriteDataText(DataFileWriter& w, std::string_view text) {
+  while (!text.empty()) {
+    if (w.used == sizeof w.buffer) FlushBuffer(w);
+    size_t n = text.size() < sizeof w.buffer - w.used ? text.size() : sizeof w.buffer - w.used;
+    std::memcpy(w.buffer + w.used, text.data(), n);
+    w.used += n;
+    text.remove_prefix(n);
+  }
+}
+
+void WriteDataNumber(DataFileWriter& w, double value) {
+  char number[400];
+  size_t length = FormatPlainNumber(number, sizeof number, value);
+  WriteDataText(w, std::string_view(number, length));
+}
+
+bool FinishDataFile(DataFileWriter& w) {
+  if (w.fd < 0) {
+    if (w.error == 0) w.error = EBADF;
+    return false;
+  }
+  if (dataFileFaultForTests == 1) {
+    // Simulated death in the middle of the write: half the text reaches the
+    // temporary file, the process "ends" before the rename.
+    dataFileFaultForTests = 0;
+    int error = 0;
+    WriteAll(w.fd, w.buffer, w.used / 2, error);
+    ::close(w.fd);
+    w.fd = -1;
+    w.error = EINTR;
+    return false;
+  }
+  FlushBuffer(w);
+  if (w.error == 0 && ::fsync(w.fd) != 0) Fail(w, errno);
+  if (::close(w.fd) != 0) Fail(w, errno);
+  w.fd = -1;
+  if (w.error == 0 && std::rename(w.tempPath, w.targetPath) != 0) Fail(w, errno);
+  if (w.error != 0) {
+    ::unlink(w.tempPath);
+    return false;
+  }
+  return true;
+}
+
+const char* DataFileErrorText(const DataFileWriter& w) { return std::strerror(w.error); }
+
+size_t FormatPlainNumber(char* out, size_t capacity, double value) {
+  if (!std::isfinite(value) || value == 0) value = 0; // also turns -0 into 0
+  auto result = std::to_chars(out, out + capacity, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) {
+    out[0] = '0';
+    return 1;
+  }
+  return static_cast<size_t>(result.ptr - out);
+}
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+bool AtEndOfData(const FieldReader& r) {
+  for (size_t i = r.pos; i < r.text.size(); ++i)
+    if (!IsBlank(r.text[i]) && !IsLineEnd(r.text[i])) return false;
+  return true;
+}
+
+bool NextField(FieldReader& r, std::string_view& field, bool& quoted) {
+  const std::string_view t = r.text;
+  size_t i = r.pos;
+  while (i < t.size() && (IsBlank(t[i]) || IsLineEnd(t[i]))) ++i;
+  if (i >= t.size()) {
+    r.pos = i;
+    return false;
+  }
+  quoted = t[i] == '"';
+  if (quoted) {
+    size_t start = i + 1;
+    size_t end = start;
+    while (end < t.size() && t[end] != '"' && !IsLineEnd(t[end])) ++end;
+    field = t.substr(start, end - start);
+    i = end < t.size() && t[end] == '"' ? end + 1 : end;
+    // Anything between the closing quote and the separator is dropped.
+    while (i < t.size() && t[i] != ',' && !IsLineEnd(t[i])) ++i;
+  } else {
+    size_t start = i;
+    while (i < t.size() && t[i] != ',' && !IsLineEnd(t[i])) ++i;
+    size_t end = i;
+    while (end > start && IsBlank(t[end - 1])) --end;
+    field = t.substr(start, end - start);
+  }
+  if (i < t.size() && t[i] == ',') ++i;
+  r.pos = i;
+  return true;
+}

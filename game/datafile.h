@@ -1,0 +1,54 @@
+#pragma once
+// The game's own data files (high scores, fight statistics): plain text,
+// values separated by commas or line ends, records ended by CR LF.
+//
+// Writing never loses the previous copy: the new text goes to a temporary
+// file beside the target, is flushed to the disk and closed, and only then
+// renamed over the target. A failure at any point leaves the old file as it
+// was. The writer uses one fixed buffer and allocates nothing.
+#include <cstddef>
+#include <string_view>
+
+struct DataFileWriter {
+  int fd = -1;
+  int error = 0;            // errno of the first failure, 0 while all is well
+  size_t used = 0;
+  char targetPath[256] = {};
+  char tempPath[272] = {};
+  char buffer[4096] = {};
+};
+
+// Opens the temporary file for the target. False when it cannot be created.
+bool BeginDataFile(DataFileWriter& w, const char* path);
+void WriteDataText(DataFileWriter& w, std::string_view text);
+// A number in plain decimal notation that reads back as the same double.
+void WriteDataNumber(DataFileWriter& w, double value);
+// Flushes, closes and renames over the target. False (and the temporary file
+// removed) when anything failed since BeginDataFile.
+bool FinishDataFile(DataFileWriter& w);
+// The reason of the failure, for the log.
+const char* DataFileErrorText(const DataFileWriter& w);
+
+// Writes value into out (at least 400 characters) as plain decimal notation
+// with a point, no exponent, no leading blank, the fewest digits that read back
+// as the same double. -0 is written 0; infinities and NaN (never produced by
+// the game) are written 0. Returns the length.
+size_t FormatPlainNumber(char* out, size_t capacity, double value);
+
+// Test hook: 1 makes the next FinishDataFile stop after half of the text as if
+// the program died there (the temporary file stays, nothing is renamed).
+extern int dataFileFaultForTests;
+
+// Reads comma-separated fields: blanks before a field are skipped, a quoted
+// field runs to its closing quote, any other field to the next comma or line
+// end (trailing blanks cut). Line ends separate fields like commas; empty
+// lines are skipped.
+struct FieldReader {
+  std::string_view text;
+  size_t pos = 0;
+};
+
+// The next field. False at the end of the data.
+bool NextField(FieldReader& r, std::string_view& field, bool& quoted);
+// True when nothing but blanks and line ends is left.
+bool AtEndOfData(const FieldReader& r);

@@ -1,0 +1,96 @@
+#include "game/duelstats.h"
+
+#include <string>
+
+#include "engine/config.h"
+#include "engine/engine.h"
+#include "game/datafile.h"
+
+DuelStats duelStats;
+
+namespace {
+
+bool InRoster(int n) { return n >= 1 && n <= 12; }
+
+double* CellField(int i, int j, int field) {
+  switch (field) {
+    case 0: return &duelStats.hitsThrown[i][j];
+    case 1: return &duelStats.hitsWon[i][j];
+    case 2: return &duelStats.damageDealt[i][j];
+    case 3: return &duelStats.damageTaken[i][j];
+    default: return &duelStats.timeFought[i][j];
+  }
+}
+
+} // namespace
+
+void ClearDuelStats() { duelStats = DuelStats{}; }
+
+void LoadDuelStats(const char* path) {
+  LogMessage("Loading duelrec.data ...");
+  std::string contents;
+  bool ok = ReadTextLines(path, contents);
+  if (ok) {
+    FieldReader reader{contents};
+    int cells = 0;
+    while (!AtEndOfData(reader)) {
+      // One line: the five figures of one cell. A longer file is read again
+      // from cell (1, 1).
+      double values[5];
+      for (double& value : values) {
+        std::string_view field;
+        bool quoted = false;
+        if (!NextField(reader, field, quoted) || !ParseNumberText(field, value)) {
+          ok = false;
+          break;
+        }
+      }
+      if (!ok) break;
+      int i = cells % 144 / 12 + 1;
+      int j = cells % 12 + 1;
+      for (int f = 0; f < 5; ++f) *CellField(i, j, f) = values[f];
+      ++cells;
+    }
+    if (cells == 0 || cells % 144 != 0) ok = false;
+  }
+  if (!ok) LogMessage("Could not load duelrec but no worries, maybe it doesn't exist.");
+}
+
+bool SaveDuelStats(const char* path) {
+  LogMessage("Saving duelrec.data ...");
+  DataFileWriter writer;
+  bool ok = BeginDataFile(writer, path);
+  if (ok) {
+    for (int i = 1; i <= 12; ++i)
+      for (int j = 1; j <= 12; ++j) {
+        for (int f = 0; f < 5; ++f) {
+          if (f > 0) WriteDataText(writer, ",");
+          WriteDataNumber(writer, *CellField(i, j, f));
+        }
+        WriteDataText(writer, "\r\n");
+      }
+    ok = FinishDataFile(writer);
+  }
+  if (!ok) {
+    LogMessage("Could not save duelrec - this isn't a good thing!");
+    LogMessage(std::string("duelrec.data: ") + DataFileErrorText(writer));
+  }
+  return ok;
+}
+
+void CountDuelHit(int attacker, int defender, bool attackerComputer, bool defenderComputer, bool blocked,
+                  double damage) {
+  if (!InRoster(attacker) || !InRoster(defender)) return;
+  if (attackerComputer) duelStats.hitsThrown[attacker][defender] += 1;
+  if (blocked) return;
+  if (attackerComputer) {
+    duelStats.hitsWon[attacker][defender] += 1;
+    duelStats.damageDealt[attacker][defender] += damage;
+  }
+  if (defenderComputer) duelStats.damageTaken[defender][attacker] += damage;
+}
+
+void CountDuelTime(int fighter, int opponent, double seconds) {
+  if (!InRoster(fighter) || !InRoster(opponent)) return;
+  duelStats.timeFought[fighter][opponent] += seconds;
+}

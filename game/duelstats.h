@@ -1,0 +1,34 @@
+#pragma once
+// Fight statistics: how each fighter does against each other fighter while
+// the computer controls it, kept in "duelrec.data" for the statistics viewer.
+// Tables are indexed [fighter][opponent] by roster number 1..12 (index 0 is
+// never used or stored).
+
+struct DuelStats {
+  double hitsThrown[13][13] = {};   // attacks that reached the opponent, hit or blocked
+  double hitsWon[13][13] = {};      // attacks that hit without being blocked
+  double damageDealt[13][13] = {};  // damage of those hits
+  double damageTaken[13][13] = {};  // damage received from the opponent's unblocked hits
+  double timeFought[13][13] = {};   // seconds fought against the opponent
+};
+
+extern DuelStats duelStats;
+
+inline constexpr const char* kDuelStatsFile = "duelrec.data";
+
+void ClearDuelStats();
+// Reads the file over the tables, as far as it can be read. A missing or
+// damaged file is logged; the game goes on.
+void LoadDuelStats(const char* path = kDuelStatsFile);
+// Writes all 144 cells; the previous file survives any failure. False when
+// the file could not be written (logged; the tables stay as they are).
+bool SaveDuelStats(const char* path = kDuelStatsFile);
+
+// Hit resolution: an attack (or projectile) of a side playing fighter
+// `attacker` reached a side playing `defender`. Only computer-controlled
+// sides count. The damage is the strike's own value, before defence and
+// attack power. Roster numbers outside 1..12 are ignored.
+void CountDuelHit(int attacker, int defender, bool attackerComputer, bool defenderComputer, bool blocked,
+                  double damage);
+// Fight update, every frame for a computer-controlled side.
+void CountDuelTime(int fighter, int opponent, double seconds);

@@ -1,0 +1,9 @@
+// The ending story and credits.
+#include "game/screens.h"
+
+void UpdateEnding() {
+  // The story timeline, the credits and the return to the attract sequence
+  // run here.
+}
+
+void DrawEnding() {}

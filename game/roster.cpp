@@ -1,0 +1,62 @@
+#include "game/roster.h"
+
+RosterTables rosterTables;
+
+namespace {
+
+struct RosterRow {
+  const char* name;
+  const char* caption;
+  const char* winSample;
+  const char* defeatSample;
+};
+
+const RosterRow kRoster[13] = {
+    {"GOD", "D   R   A   W", "tovlaugh.wav", "perfect.wav"},
+    {"DEVOZIRE", "DEVOZIRE WINS", "devozire_win.wav", "devozire_die.wav"},
+    {"DAZIDI", " DAZIDI WINS ", "dazidi_win.wav", "dazidi_die.wav"},
+    {"JABBER", " JABBER WINS ", "jabber_win.wav", "jabber_die.wav"},
+    {"SKATO", " SKATO  WINS ", "swipe3.wav", "skato_die.wav"},
+    {"HYKER", " HYKER  WINS ", "swipe4.wav", "hyker_die.wav"},
+    {"BEAKER", " BEAKER WINS ", "swipe2.wav", "beaker_die.wav"},
+    {"MAKO", "  MAKO WINS  ", "swipe3.wav", "mako_die.wav"},
+    {"SHADOW", " SHADOW WINS ", "shadow_win.wav", "shadow_die.wav"},
+    {"GEN", "  GEN  WINS  ", "gen_win.wav", "gen_die.wav"},
+    {"SNAKEY", " SNAKEY WINS ", "snakey_win.wav", "snakey_die.wav"},
+    {"PYTHON", " PYTHON WINS ", "python_win.wav", "python_die.wav"},
+    {"SANOPEK", "SANOPEK  WINS", "sanopek_win.wav", "sanopek_die.wav"},
+};
+
+// text 1, text 2, outline 1, outline 2 for fighters 1..12
+const int16_t kFighterColours[13][4] = {
+    {0, 0, 0, 0},
+    {11, 12, 3, 4},   {20, 7, 28, 8},   {13, 15, 5, 17},  {10, 14, 2, 23},
+    {11, 31, 9, 6},   {19, 22, 12, 17}, {16, 29, 4, 2},   {7, 15, 8, 7},
+    {11, 13, 13, 14}, {40, 44, 39, 47}, {41, 10, 28, 2},  {12, 18, 53, 55},
+};
+
+const int16_t kStageColourA[13] = {0, 11, 20, 13, 10, 37, 19, 16, 8, 11, 40, 41, 12};
+const int16_t kStageColourB[13] = {0, 3, 36, 5, 2, 1, 12, 20, 18, 13, 39, 28, 53};
+
+} // namespace
+
+void BuildRosterTables() {
+  rosterTables = RosterTables{};
+  for (int i = 0; i <= 12; ++i) {
+    const RosterRow& row = kRoster[i];
+    rosterTables.fighterName[i] = row.name;
+    char right[13] = "            ";
+    std::string_view name(row.name);
+    name.copy(right + (12 - name.size()), name.size());
+    rosterTables.fighterNameRight[i] = std::string_view(right, 12);
+    rosterTables.winCaption[i] = row.caption;
+    rosterTables.winSample[i] = row.winSample;
+    rosterTables.defeatSample[i] = row.defeatSample;
+    rosterTables.textColour1[i] = kFighterColours[i][0];
+    rosterTables.textColour2[i] = kFighterColours[i][1];
+    rosterTables.outlineColour1[i] = kFighterColours[i][2];
+    rosterTables.outlineColour2[i] = kFighterColours[i][3];
+    rosterTables.stageColourA[i] = kStageColourA[i];
+    rosterTables.stageColourB[i] = kStageColourB[i];
+  }
+}

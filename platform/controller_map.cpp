@@ -1,0 +1,87 @@
+#include "platform/controller_map.h"
+
+#include <cstddef>
+
+const PlayerKeySet kPlayerKeySets[3] = {
+    {0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0}, 0, 0},
+    // Player 1: arrows, Z X C / A S D, 1 for coin, Return for start.
+    {VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY, {0, 'Z', 'X', 'C', 'A', 'S', 'D'}, '1', VK_RETURN_KEY},
+    // Player 2: J K I M, V B N / F G H, 2 for coin, 4 for start.
+    {'J', 'K', 'I', 'M', {0, 'V', 'B', 'N', 'F', 'G', 'H'}, '2', '4'},
+};
+
+void MergeControllerKeys(const ControllerState& s, int slot, std::array<bool, kVirtualKeyCount>& down) {
+  if (slot != 1 && slot != 2) return;
+  const PlayerKeySet& keys = kPlayerKeySets[slot];
+  auto hold = [&](bool pressed, int vk) {
+    if (pressed) down[static_cast<std::size_t>(vk)] = true;
+  };
+  hold(s.dpadLeft || s.leftStickX <= -kStickDeadZone, keys.left);
+  hold(s.dpadRight || s.leftStickX >= kStickDeadZone, keys.right);
+  hold(s.dpadUp || s.leftStickY <= -kStickDeadZone, keys.up);
+  hold(s.dpadDown || s.leftStickY >= kStickDeadZone, keys.down);
+  hold(s.faceX, keys.button[1]);
+  hold(s.faceY, keys.button[2]);
+  hold(s.rightShoulder, keys.button[3]);
+  hold(s.faceA, keys.button[4]);
+  hold(s.faceB, keys.button[5]);
+  hold(s.leftShoulder, keys.button[6]);
+  hold(s.back, keys.coin);
+  hold(s.start, keys.start);
+}
+
+namespace {
+
+int IndexOf(const ControllerSlots& slots, int32_t id) {
+  for (int i = 0; i < slots.count; ++i)
+    if (slots.id[i] == id) return i;
+  return -1;
+}
+
+bool SlotTaken(const ControllerSlots& slots, int slot) {
+  for (int i = 0; i < slots.count; ++i)
+    if (slots.slot[i] == slot) return true;
+  return false;
+}
+
+// Gives every free player to the controllers without one, oldest first.
+void FillFreeSlots(ControllerSlots& slots) {
+  for (int i = 0; i < slots.count; ++i) {
+    if (slots.slot[i] != 0) continue;
+    for (int8_t p = 1; p <= 2; ++p) {
+      if (!SlotTaken(slots, p)) {
+        slots.slot[i] = p;
+        break;
+      }
+    }
+  }
+}
+
+} // namespace
+
+bool AddController(ControllerSlots& slots, int32_t id) {
+  if (IndexOf(slots, id) >= 0 || slots.count >= ControllerSlots::kCapacity) return false;
+  slots.id[slots.count] = id;
+  slots.slot[slots.count] = 0;
+  ++slots.count;
+  FillFreeSlots(slots);
+  return true;
+}
+
+void RemoveController(ControllerSlots& slots, int32_t id) {
+  int i = IndexOf(slots, id);
+  if (i < 0) return;
+  for (int j = i; j + 1 < slots.count; ++j) {
+    slots.id[j] = slots.id[j + 1];
+    slots.slot[j] = slots.slot[j + 1];
+  }
+  --slots.count;
+  slots.id[slots.count] = 0;
+  slots.slot[slots.count] = 0;
+  FillFreeSlots(slots);
+}
+
+int ControllerSlotOf(const ControllerSlots& slots, int32_t id) {
+  int i = IndexOf(slots, id);
+  return i < 0 ? 0 : slots.slot[i];
+}

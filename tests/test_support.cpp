@@ -1,0 +1,73 @@
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/random.h"
+
+TempDir::TempDir() {
+  previous_ = std::filesystem::current_path();
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() / ("kvo_test_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::filesystem::current_path(previous_);
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::string& contents) const {
+  std::filesystem::path p = path_ / name;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << contents;
+}
+
+std::string TempDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void OpenHeadless(const std::string& script, int frameMs, int width, int height) {
+  PlatformClose();
+  ResetEngineState();
+  ResetGameState();
+  PlatformOptions o;
+  o.headless = true;
+  o.frameMs = frameMs;
+  o.inputScript = script;
+  o.surfaceWidth = width;
+  o.surfaceHeight = height;
+  std::string error;
+  ASSERT_TRUE(PlatformOpen(o, error)) << error;
+  ComputeScreenSize();
+  TraceClose();
+  ASSERT_TRUE(TraceOpen("/dev/null", error)) << error;
+}
+
+void CloseHeadless() {
+  TraceClose();
+  PlatformClose();
+}
+
+void RunOneFrame(int frameNumber) {
+  PlatformBeginFrame(frameNumber);
+  RunFrame();
+}
+
+std::string TestCaseName(const char* text) {
+  std::string name;
+  for (const char* p = text; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers shared by the tests: a fresh engine on the headless platform,
+// temporary directories and files, and the recorded events.
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/trace.h"
+#include "game/gameflow.h"
+#include "platform/platform.h"
+
+// A temporary directory that is removed with the object; the process works
+// inside it while the object lives.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& Path() const { return path_; }
+  // Writes a file inside the directory (binary, exactly these bytes).
+  void Write(const std::string& name, const std::string& contents) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// Opens the headless platform with a key script and a frame length, resets
+// every game record and records events (read them with TraceEventsText()).
+void OpenHeadless(const std::string& script = "", int frameMs = 16, int width = 640, int height = 480);
+void CloseHeadless();
+
+// Runs one whole frame the way the main loop does (frame numbers from 1).
+void RunOneFrame(int frameNumber);
+
+// A readable case name made of letters, digits and underscores.
+std::string TestCaseName(const char* text);
+
+// Reads a whole file; empty when missing.
+std::string ReadFile(const std::filesystem::path& path);

@@ -3,13 +3,15 @@
 // fighters facing each other as the fight draws them.
 //
 //   pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
+//   pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --text "THE QUICK BROWN FOX" --out FILE.png
 //   pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png
 //
 // DIR is the game directory holding fyr.data and pal.data (default: the
 // current directory). --boxes overlays the hurt box (grey) and the strike
 // segment (red, a dot on the strike point) of each pose; --skin recolours every
-// pose with pose P's line colours. --pair draws pose A facing pose B at the
+// pose with pose P's line colours. --list shows the listed poses in order (a
+// move's step sequence, say), repeats allowed. --pair draws pose A facing pose B at the
 // fight's figure scale 0.7 with GEN's two skins, D units apart, ground at y 400.
 //
 // The drawing goes through the engine's own pose and text drawing when the
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
   int from = 680, to = 761, cols = 10, skin = -1, pairA = -1, pairB = -1;
   double scale = -1, gap = 90;
   bool boxes = false;
+  std::vector<int> list;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : "0"; };
@@ -153,6 +156,17 @@ int main(int argc, char** argv) {
       else if (a == "--text") text = next();
       else if (a == "--pair") pairA = std::stoi(next()), pairB = std::stoi(next());
       else if (a == "--gap") gap = std::stod(next());
+      else if (a == "--list") {
+        std::string v = next();
+        for (size_t p = 0; p < v.size();) {
+          size_t q = v.find(',', p);
+          if (q == std::string::npos) q = v.size();
+          int n = std::stoi(v.substr(p, q - p));
+          if (n < 0 || n > 900) throw std::out_of_range(v);
+          list.push_back(n);
+          p = q + 1;
+        }
+      }
       else throw std::invalid_argument(a);
     } catch (...) {
       out.clear();
@@ -162,6 +176,7 @@ int main(int argc, char** argv) {
   bool pair = pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900;
   if (out.empty() || from < 0 || to > 900 || from > to || cols < 1 || skin > 900) {
     std::cerr << "usage: pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
+                 "       pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --text TEXT --out FILE.png\n"
                  "       pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png\n";
     return 2;
@@ -199,9 +214,11 @@ int main(int argc, char** argv) {
     Text(0.5, 5.4, text, 14, 13, 0.2, 25, 12); // combo counter size
     Text(0.2, 4.5, text, 11, 9, 0.4, 12, 8);   // "VS" size
   } else {
-    int count = to - from + 1;
+    if (list.empty())
+      for (int n = from; n <= to; ++n) list.push_back(n);
+    int count = static_cast<int>(list.size());
     int rowsN = (count + cols - 1) / cols;
-    bool glyphs = from >= 500 && to <= 538;
+    bool glyphs = std::all_of(list.begin(), list.end(), [](int n) { return n >= 500 && n <= 538; });
     if (scale <= 0) scale = glyphs ? 0.4 : 0.7;
     int cw = static_cast<int>((glyphs ? 200 : 245) * scale), ch = static_cast<int>((glyphs ? 275 : 330) * scale);
     cw = std::max(cw, 60), ch = std::max(ch, 60);
@@ -209,8 +226,8 @@ int main(int argc, char** argv) {
       std::cerr << "pose_sheet: " << error << "\n";
       return 1;
     }
-    for (int n = from; n <= to; ++n) {
-      int k = n - from, cx = (k % cols) * cw, cy = (k / cols) * ch;
+    for (int k = 0; k < count; ++k) {
+      int n = list[k], cx = (k % cols) * cw, cy = (k / cols) * ch;
       Box(cx, cy, cx + cw - 1, cy + ch - 1, kGrid, false);
       // The pose number in the cell's corner, in the game's own font.
       std::string label = std::to_string(n);

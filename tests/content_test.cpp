@@ -156,6 +156,7 @@ TEST(PoseFile, FollowsThePoseMap) {
     }
     EXPECT_GT(p.lineCount, 0) << "a pose the game draws is empty";
     EXPECT_FALSE(p.name.empty());
+    EXPECT_LE(p.name.size(), 31u) << "pose labels are short texts";
     for (int j = 1; j <= p.lineCount; ++j) {
       EXPECT_TRUE(p.from[j] >= 0 && p.from[j] <= 40 && p.to[j] >= 0 && p.to[j] <= 40) << "line " << j;
       EXPECT_TRUE(p.colour[j] >= 0 && p.colour[j] <= 512) << "line " << j;
@@ -191,6 +192,29 @@ TEST(PoseFile, EveryGenPoseSharesTheLineStructureOfTheStandingPose) {
   }
   // Every number the move set shows: 680..761 without 698/699, plus the held poses.
   EXPECT_EQ(checked, 82 - 2 - 2 + 2);
+}
+
+// GEN is one rigid skeleton: whatever the pose, every bone keeps its length
+// (in drawn proportions, x squeezed by 0.8 as the game draws it). A pose whose
+// limb stretches or shrinks between frames shows as a twitching figure.
+TEST(PoseFile, GenBonesKeepTheirLengthInEveryPose) {
+  const auto& poses = Poses().poses;
+  ASSERT_EQ(poses.size(), 901u);
+  auto map = PoseMap();
+  const Pose& stand = poses[kGenStand];
+  auto length = [](const Pose& p, int j) {
+    double dx = (p.x[p.to[j]] - p.x[p.from[j]]) * 0.8, dy = p.y[p.to[j]] - p.y[p.from[j]];
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  for (int n = 0; n <= 900; ++n) {
+    if (map[n].owner != "GEN" || (map[n].kind != "pose" && map[n].kind != "held")) continue;
+    const Pose& p = poses[n];
+    for (int j = 1; j <= stand.lineCount; ++j) {
+      // The collar runs from the shoulder to the belt knot across the bending trunk.
+      if (stand.from[j] == 3 && stand.to[j] == 25) continue;
+      EXPECT_NEAR(length(p, j), length(stand, j), 0.35) << "pose " << n << " " << p.name << ", line " << j;
+    }
+  }
 }
 
 TEST(PoseFile, GenSkinsRecolourTheFigureInTwoDistinctColourings) {

@@ -1,140 +1,264 @@
 // pose_sheet: renders a range of poses into one PNG for review, each in its own
-// cell with its number, or a line of text at several sizes.
+// cell with its number, or a line of text at the sizes the game uses, or two
+// fighters facing each other as the fight draws them.
 //
 //   pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
+//   pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --text "THE QUICK BROWN FOX" --out FILE.png
-//   pose_sheet [--game DIR] --pair A B [--gap D] --out FILE.png
+//   pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png
 //
 // DIR is the game directory holding fyr.data and pal.data (default: the
 // current directory). --boxes overlays the hurt box (grey) and the strike
-// segment (red) of each pose; --skin recolours every pose with pose P's colours.
-// --pair shows two fighter poses facing each other as the fight draws them
-// (640 x 480, scale 0.7, skins 748 and 749, ground at y 400), D units apart.
+// segment (red, a dot on the strike point) of each pose; --skin recolours every
+// pose with pose P's line colours. --list shows the listed poses in order (a
+// move's step sequence, say), repeats allowed. --pair draws pose A facing pose B at the
+// fight's figure scale 0.7 with GEN's two skins, D units apart, ground at y 400.
+//
+// The drawing goes through the engine's own pose and text drawing when the
+// engine provides it (engine/pinman.h); otherwise through the small stand-alone
+// rasteriser in sheet_raster.cpp, which follows the same geometry rules.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tools/sheet_raster.h"
 
+#if __has_include("engine/pinman.h")
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/palette.h"
+#include "engine/pinman.h"
+#include "engine/text.h"
+#define SHEET_USES_ENGINE 1
+#endif
+
+namespace {
+
+// The pose data the layout needs (bounds, boxes), whichever painter draws.
+std::vector<SheetPose> gPoses;
+
+// ---------------------------------------------------------------- painters
+#ifdef SHEET_USES_ENGINE
+
+bool Open(const std::string& dir, int width, int height, std::string& error) {
+  PlatformOptions options;
+  options.headless = true;
+  options.surfaceWidth = width;
+  options.surfaceHeight = height;
+  if (!PlatformOpen(options, error)) return false;
+  engine.screenWidth = width;
+  engine.screenHeight = height;
+  engine.screenCentreX = width / 2;
+  engine.screenCentreY = height / 2;
+  engine.zoomX = engine.zoomY = 1.0;
+  // Text cells are measured on the game's 640 x 480 canvas; the sheet's own
+  // surface is drawn one canvas unit per pixel.
+  kvo.canvasWidth = static_cast<int16_t>(width);
+  kvo.canvasHeight = static_cast<int16_t>(height);
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  if (ec) {
+    error = "cannot enter '" + dir + "'";
+    return false;
+  }
+  if (!LoadPalette(error) || !LoadPinmanData("fyr.data", error)) return false;
+  ClearCanvas();
+  return true;
+}
+void Pose(int n, double x, double y, int facing, double scale, int skin) {
+  if (skin >= 0) DrawPinmanRecoloured(n, x, y, facing, scale, skin, 0);
+  else DrawPinman(n, x, y, facing, scale, 0);
+}
+void Glyph(int n, double x, double y, double scale, int colour) { DrawGlyph(n, x, y, scale, colour); }
+void Line(double x1, double y1, double x2, double y2, int colour) { DrawLine(x1, y1, x2, y2, colour, 0); }
+void Box(double x1, double y1, double x2, double y2, int colour, bool filled) {
+  DrawLine(x1, y1, x2, y2, colour, filled ? 2 : 1);
+}
+void Text(double x, double y, const std::string& text, int colour, int outline, double scale, double columns,
+          double rows) {
+  DrawText(x, y, text, colour, outline, scale, static_cast<int>(columns), static_cast<int>(rows));
+}
+bool Save(const std::string& path, std::string& error) { return PlatformWritePng(PlatformSurface(), path, error); }
+
+#else
+
+SheetCanvas gCanvas;
+std::array<uint32_t, 513> gPalette{};
+
+bool Open(const std::string& dir, int width, int height, std::string& error) {
+  if (!SheetLoadPalette(dir + "/pal.data", gPalette, error)) return false;
+  gCanvas.width = width;
+  gCanvas.height = height;
+  gCanvas.Clear(0);
+  return true;
+}
+void Pose(int n, double x, double y, int facing, double scale, int skin) {
+  SheetDrawPose(gCanvas, gPoses, gPalette, n, x, y, facing, scale, skin);
+}
+void Glyph(int n, double x, double y, double scale, int colour) {
+  SheetDrawGlyph(gCanvas, gPoses, n, x, y, scale, gPalette[colour], 1);
+}
+void Line(double x1, double y1, double x2, double y2, int colour) { gCanvas.Line(x1, y1, x2, y2, gPalette[colour]); }
+void Box(double x1, double y1, double x2, double y2, int colour, bool filled) {
+  gCanvas.Rect(x1, y1, x2, y2, gPalette[colour], filled);
+}
+void Text(double x, double y, const std::string& text, int colour, int outline, double scale, double columns,
+          double rows) {
+  SheetDrawText(gCanvas, gPoses, gPalette, x, y, text, colour, outline, scale, columns, rows);
+}
+bool Save(const std::string& path, std::string& error) {
+  Surface surface;
+  surface.pixels = gCanvas.pixels.data();
+  surface.width = gCanvas.width;
+  surface.height = gCanvas.height;
+  surface.pitch = gCanvas.width;
+  return PlatformWritePng(surface, path, error);
+}
+
+#endif
+
+// Palette colours of the sheet's own marks.
+constexpr int kGrid = 8, kLabel = 7, kStrike = 12, kHurt = 7;
+
+void Overlay(const SheetPose& p, double ax, double ay, double f, double s) {
+  if (p.x[38] == p.x[39] && p.y[38] == p.y[39]) return; // not a fighter pose
+  Box(ax + f * p.x[38] * 0.8 * s, ay + p.y[38] * s, ax + f * p.x[39] * 0.8 * s, ay + p.y[39] * s, kHurt, false);
+  double sx = ax + f * p.x[40] * 0.8 * s, sy = ay + p.y[40] * s;
+  Line(sx, sy, ax + f * p.x[37] * 0.8 * s, ay + p.y[37] * s, kStrike);
+  Box(sx - 1, sy - 1, sx + 1, sy + 1, kStrike, true);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
   std::string dir = ".", out, text;
-  int from = 680, to = 761, cols = 10, skin = -1;
+  int from = 680, to = 761, cols = 10, skin = -1, pairA = -1, pairB = -1;
   double scale = -1, gap = 90;
-  int pairA = -1, pairB = -1;
   bool boxes = false;
+  std::vector<int> list;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--game") dir = next();
-    else if (a == "--from") from = std::stoi(next());
-    else if (a == "--to") to = std::stoi(next());
-    else if (a == "--out") out = next();
-    else if (a == "--scale") scale = std::stod(next());
-    else if (a == "--cols") cols = std::stoi(next());
-    else if (a == "--skin") skin = std::stoi(next());
-    else if (a == "--boxes") boxes = true;
-    else if (a == "--text") text = next();
-    else if (a == "--pair") pairA = std::stoi(next()), pairB = std::stoi(next());
-    else if (a == "--gap") gap = std::stod(next());
-    else {
-      std::cerr << "pose_sheet: unknown argument " << a << "\n";
-      return 2;
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : "0"; };
+    try {
+      if (a == "--game") dir = next();
+      else if (a == "--from") from = std::stoi(next());
+      else if (a == "--to") to = std::stoi(next());
+      else if (a == "--out") out = next();
+      else if (a == "--scale") scale = std::stod(next());
+      else if (a == "--cols") cols = std::stoi(next());
+      else if (a == "--skin") skin = std::stoi(next());
+      else if (a == "--boxes") boxes = true;
+      else if (a == "--text") text = next();
+      else if (a == "--pair") pairA = std::stoi(next()), pairB = std::stoi(next());
+      else if (a == "--gap") gap = std::stod(next());
+      else if (a == "--list") {
+        std::string v = next();
+        for (size_t p = 0; p < v.size();) {
+          size_t q = v.find(',', p);
+          if (q == std::string::npos) q = v.size();
+          int n = std::stoi(v.substr(p, q - p));
+          if (n < 0 || n > 900) throw std::out_of_range(v);
+          list.push_back(n);
+          p = q + 1;
+        }
+      }
+      else throw std::invalid_argument(a);
+    } catch (...) {
+      out.clear();
+      break;
     }
   }
-  if (out.empty() || from < 0 || to > 900 || from > to || cols < 1) {
-    std::cerr << "usage: pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes]\n"
-                 "       pose_sheet [--game DIR] --text TEXT --out FILE.png\n";
+  bool pair = pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900;
+  if (out.empty() || from < 0 || to > 900 || from > to || cols < 1 || skin > 900) {
+    std::cerr << "usage: pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
+                 "       pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
+                 "       pose_sheet [--game DIR] --text TEXT --out FILE.png\n"
+                 "       pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png\n";
     return 2;
   }
-  std::vector<SheetPose> poses;
-  std::array<uint32_t, 513> pal{};
   std::string error;
-  if (!SheetLoadPoses(dir + "/fyr.data", poses, error) || !SheetLoadPalette(dir + "/pal.data", pal, error)) {
+  out = std::filesystem::absolute(out).string();
+  if (!SheetLoadPoses(dir + "/fyr.data", gPoses, error)) {
     std::cerr << "pose_sheet: " << error << "\n";
     return 1;
   }
-  SheetCanvas c;
-  if (pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900) {
-    c.width = 640, c.height = 480;
-    c.Clear(0x101018);
-    c.Line(0, 400, 639, 400, 0x404050);
+  if (pair) {
+    if (!Open(dir, 640, 480, error)) {
+      std::cerr << "pose_sheet: " << error << "\n";
+      return 1;
+    }
+    Line(0, 400, 639, 400, kGrid);
     double x1 = 320 - gap / 2, x2 = 320 + gap / 2;
-    SheetDrawPose(c, poses, pal, pairA, x1, 400, 1, 0.7, 748);
-    SheetDrawPose(c, poses, pal, pairB, x2, 400, 0, 0.7, 749);
+    Pose(pairA, x1, 400, 1, 0.7, 748);
+    Pose(pairB, x2, 400, 0, 0.7, 749);
     if (boxes) {
-      for (auto [n, x, f] : {std::tuple{pairA, x1, 1.0}, std::tuple{pairB, x2, -1.0}}) {
-        const SheetPose& p = poses[n];
-        c.Rect(x + f * p.x[38] * 0.56, 400 + p.y[38] * 0.7, x + f * p.x[39] * 0.56, 400 + p.y[39] * 0.7, 0x707070, false);
-        c.Line(x + f * p.x[40] * 0.56, 400 + p.y[40] * 0.7, x + f * p.x[37] * 0.56, 400 + p.y[37] * 0.7, 0xFF3030);
-      }
+      Overlay(gPoses[pairA], x1, 400, 1, 0.7);
+      Overlay(gPoses[pairB], x2, 400, -1, 0.7);
     }
   } else if (!text.empty()) {
-    // The text at the sizes the game uses, on a 640 x 480 canvas, one pixel per unit.
-    c.width = 640, c.height = 480;
-    c.Clear(0);
-    SheetDrawText(c, poses, pal, 1, 0.5, text, 15, -1, 0.06, 64, 32);  // plain, 64 x 32 grid
-    SheetDrawText(c, poses, pal, 1, 2, text, 11, 9, 0.06, 64, 32);     // prompt colours
-    SheetDrawText(c, poses, pal, 1, 2.2, text, 13, 5, 0.08, 40, 20);   // select names
-    SheetDrawText(c, poses, pal, 1, 2.5, text, 10, 2, 0.1, 35, 13.1);  // score rows
-    SheetDrawText(c, poses, pal, 0.5, 3.4, text, 12, 4, 0.15, 30, 10); // versus names
-    SheetDrawText(c, poses, pal, 0.5, 5.4, text, 14, 13, 0.2, 25, 12); // combo counter size
-    SheetDrawText(c, poses, pal, 0.2, 4.5, text, 11, 9, 0.4, 12, 8);   // "VS" size
+    // The text at the sizes the game uses, on the 640 x 480 canvas.
+    if (!Open(dir, 640, 480, error)) {
+      std::cerr << "pose_sheet: " << error << "\n";
+      return 1;
+    }
+    Text(1, 0.5, text, 15, -1, 0.06, 64, 32);  // plain, 64 x 32 grid
+    Text(1, 2, text, 11, 9, 0.06, 64, 32);     // prompt colours
+    Text(1, 2.2, text, 13, 5, 0.08, 40, 20);   // select names
+    Text(1, 2.5, text, 10, 2, 0.1, 35, 13.1);  // score rows
+    Text(0.5, 3.4, text, 12, 4, 0.15, 30, 10); // versus names
+    Text(0.5, 5.4, text, 14, 13, 0.2, 25, 12); // combo counter size
+    Text(0.2, 4.5, text, 11, 9, 0.4, 12, 8);   // "VS" size
   } else {
-    int count = to - from + 1;
+    if (list.empty())
+      for (int n = from; n <= to; ++n) list.push_back(n);
+    int count = static_cast<int>(list.size());
     int rowsN = (count + cols - 1) / cols;
-    bool glyphs = from >= 500 && to <= 538;
+    bool glyphs = std::all_of(list.begin(), list.end(), [](int n) { return n >= 500 && n <= 538; });
     if (scale <= 0) scale = glyphs ? 0.4 : 0.7;
-    int cw = glyphs ? static_cast<int>(200 * scale) : static_cast<int>(245 * scale);
-    int ch = glyphs ? static_cast<int>(275 * scale) : static_cast<int>(330 * scale);
-    c.width = cw * cols, c.height = ch * rowsN;
-    c.Clear(0x101018);
-    for (int n = from; n <= to; ++n) {
-      int k = n - from, cx = (k % cols) * cw, cy = (k / cols) * ch;
-      c.Rect(cx, cy, cx + cw - 1, cy + ch - 1, 0x303040, false);
-      std::string label = std::to_string(n);
+    int cw = static_cast<int>((glyphs ? 200 : 245) * scale), ch = static_cast<int>((glyphs ? 275 : 330) * scale);
+    cw = std::max(cw, 60), ch = std::max(ch, 60);
+    if (!Open(dir, cw * cols, ch * rowsN, error)) {
+      std::cerr << "pose_sheet: " << error << "\n";
+      return 1;
+    }
+    for (int k = 0; k < count; ++k) {
+      int n = list[k], cx = (k % cols) * cw, cy = (k / cols) * ch;
+      Box(cx, cy, cx + cw - 1, cy + ch - 1, kGrid, false);
       // The pose number in the cell's corner, in the game's own font.
-      for (size_t i = 0; i < label.size(); ++i) {
-        int g = 526 + (label[i] - '0');
-        SheetDrawGlyph(c, poses, g, cx + 4 + i * 11.0, cy + 3, 0.08, 0xB0B0B0, 1);
-      }
-      const SheetPose& p = poses[n];
+      std::string label = std::to_string(n);
+      for (size_t i = 0; i < label.size(); ++i) Glyph(526 + (label[i] - '0'), cx + 4 + i * 11.0, cy + 3, 0.08, kLabel);
+      const SheetPose& p = gPoses[n];
       if (p.lineCount == 0) continue;
       if (glyphs) {
-        SheetDrawGlyph(c, poses, n, cx + 10, cy + 20, scale, 0xFFFFFF, 1);
+        Glyph(n, cx + 10, cy + 20, scale, 15);
         continue;
       }
-      // Fit the pose in the cell; grey cross and line mark the anchor (the feet).
+      // Fit the pose in the cell; figures stand on the cell's floor, a grey
+      // line and cross mark the anchor.
       double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
       for (int j = 1; j <= p.lineCount; ++j)
         for (int e : {p.from[j], p.to[j]}) {
           minX = std::min(minX, p.x[e] * 0.8), maxX = std::max(maxX, p.x[e] * 0.8);
           minY = std::min(minY, p.y[e]), maxY = std::max(maxY, p.y[e]);
         }
-      double s = std::min(scale, std::min((cw - 10) / std::max(1.0, maxX - minX), (ch - 30) / std::max(1.0, maxY - minY)));
+      double s = std::min(scale, std::min((cw - 10) / std::max(1.0, maxX - minX),
+                                          (ch - 30) / std::max(1.0, maxY - minY)));
       double ax = cx + cw / 2.0 - (minX + maxX) / 2 * s;
       double ay = cy + 20 + (ch - 25) / 2.0 - (minY + maxY) / 2 * s;
-      if (maxY <= 1 && minY > -300 && -minY * s < ch - 30) ay = cy + ch - 12; // figures stand on the cell's floor
-      c.Line(cx + 2, ay, cx + cw - 3, ay, 0x282838);
-      c.Line(ax - 4, ay, ax + 4, ay, 0x606070);
-      c.Line(ax, ay - 4, ax, ay + 4, 0x606070);
-      SheetDrawPose(c, poses, pal, n, ax, ay, 1, s, skin);
-      if (boxes && (p.x[38] != p.x[39] || p.y[38] != p.y[39])) {
-        c.Rect(ax + p.x[38] * 0.8 * s, ay + p.y[38] * s, ax + p.x[39] * 0.8 * s, ay + p.y[39] * s, 0x707070, false);
-        c.Line(ax + p.x[40] * 0.8 * s, ay + p.y[40] * s, ax + p.x[37] * 0.8 * s, ay + p.y[37] * s, 0xFF3030);
-        c.Rect(ax + p.x[40] * 0.8 * s - 1, ay + p.y[40] * s - 1, ax + p.x[40] * 0.8 * s + 1, ay + p.y[40] * s + 1,
-               0xFF3030, true);
-      }
+      if (maxY <= 1 && minY > -300 && -minY * s < ch - 30) ay = cy + ch - 12;
+      Line(cx + 2, ay, cx + cw - 3, ay, kGrid);
+      Line(ax - 4, ay, ax + 4, ay, kLabel);
+      Line(ax, ay - 4, ax, ay + 4, kLabel);
+      Pose(n, ax, ay, 1, s, skin);
+      if (boxes) Overlay(p, ax, ay, 1, s);
     }
   }
-  Surface surface;
-  surface.pixels = c.pixels.data();
-  surface.width = c.width;
-  surface.height = c.height;
-  surface.pitch = c.width;
-  if (!PlatformWritePng(surface, out, error)) {
+  if (!Save(out, error)) {
     std::cerr << "pose_sheet: " << error << "\n";
     return 1;
   }

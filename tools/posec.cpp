@@ -380,17 +380,19 @@ bool ApplyLimb(const std::string& where, const Rig& rig, Joints& j, const std::v
     Vec root = arm ? Shoulder(rig, j) : j.hip;
     if (k[1] == "^") t = root + t;
     bool flip = std::find(k.begin(), k.end(), "flip") != k.end();
-    // Knees bend forward, elbows bend down and back.
     double bend = arm ? -1 : 1;
-    if (flip) bend = -bend;
     double a1, a2;
     SolveTwoBone(root, t, a, b, bend, a1, a2);
-    if (arm && !flip) {
-      // Choose the elbow below the straight line from shoulder to hand.
+    {
+      // Of the two ways the middle joint can bend, elbows take the lower one
+      // (below the line from shoulder to hand) and knees the one further
+      // forward (the higher one when both are level); "flip" takes the other.
       double b1, b2;
       SolveTwoBone(root, t, a, b, -bend, b1, b2);
       Vec e1 = root + Dir(a1) * a, e2 = root + Dir(b1) * a;
-      if (e2.y > e1.y + 0.001) a1 = b1, a2 = b2;
+      bool other = arm ? e2.y > e1.y + 0.001
+                       : (e2.x > e1.x + 0.5 || (std::fabs(e2.x - e1.x) <= 0.5 && e2.y < e1.y - 0.001));
+      if (other != flip) a1 = b1, a2 = b2;
     }
     ang[0] = a1;
     ang[1] = a2;

@@ -1,0 +1,144 @@
+// The content tools: the game directory's generated files come out of the
+// readable sources byte for byte, and broken sources stop the build with the
+// place of the fault instead of producing a half-made file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGame = KVO_GAME_DIR;
+const fs::path kSource = KVO_SOURCE_DIR;
+const fs::path kTools = fs::path(KVO_GAME_DIR).parent_path() / "tools";
+
+// The path in double quotes for the shell.
+std::string Quote(const fs::path& path) {
+  std::string q(1, '"');
+  q.append(path.string());
+  q.push_back('"');
+  return q;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ContentTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kvo_content_tools_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs a tool; returns its exit status, its error output in `errors`.
+  int Run(const std::string& tool, const std::string& args, std::string& errors) {
+    fs::path err = dir_ / "stderr.txt";
+    std::string command = Quote(kTools / tool);
+    command.append(" ").append(args).append(" 2> ").append(Quote(err));
+    int status = std::system(command.c_str());
+    errors = ReadFile(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return Quote(dir_ / name);
+  }
+  std::string PoseSources() {
+    std::string s = Quote(kSource / "assets" / "font.txt");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(kSource / "assets" / "poses"))
+      if (e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) s.append(" ").append(Quote(f));
+    return s;
+  }
+  std::string Palette() { return Quote(kSource / "assets" / "palette.txt"); }
+
+  fs::path dir_;
+};
+
+TEST_F(ContentTools, RegeneratedFilesMatchTheGameDirectory) {
+  std::string errors;
+  ASSERT_EQ(Run("posec", "--palette " + Palette() + " --out " + Quote(dir_ / "fyr.data") + " " + PoseSources(),
+                errors),
+            0)
+      << errors;
+  EXPECT_TRUE(ReadFile(dir_ / "fyr.data") == ReadFile(kGame / "fyr.data")) << "fyr.data is stale or not reproducible";
+  ASSERT_EQ(Run("palgen", Palette() + " " + Quote(dir_ / "pal.data"), errors), 0) << errors;
+  EXPECT_TRUE(ReadFile(dir_ / "pal.data") == ReadFile(kGame / "pal.data"));
+  ASSERT_EQ(Run("spritegen", Quote(dir_), errors), 0) << errors;
+  for (const char* name : {"right.bmp", "left.bmp", "right_mask.bmp", "left_mask.bmp"})
+    EXPECT_TRUE(ReadFile(dir_ / name) == ReadFile(kGame / "data" / "sprites" / name)) << name;
+}
+
+// Each broken source names its file and line, fails, and leaves no output.
+TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
+  struct Case {
+    const char* what;
+    const char* source;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown pose key", "fighter X\nline 1 hips chest white white\npose 680 \"A\"\n  hip 0 -100 ; wiggle 3\n",
+       ":4: unknown key 'wiggle'"},
+      {"pose number out of range", "drawing 901 \"BIG\"\n  line white 0,0 1,1\n", ":1: pose number 901 outside 0..900"},
+      {"pose defined twice", "drawing 10 \"A\"\n  line white 0,0 1,1\ndrawing 10 \"B\"\n  line white 0,0 2,2\n",
+       ":3: pose 10 already defined"},
+      {"unknown colour", "drawing 10 \"A\"\n  line mauve_ish 0,0 1,1\n", ":2: unknown colour 'mauve_ish'"},
+      {"too many lines", "glyph 500 A\n  0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 8,0 9,0 10,0 11,0 12,0 13,0 14,0 15,0 16,0 17,0 "
+                         "18,0 19,0 20,0 21,0 22,0 23,0 24,0 25,0 26,0 27,0 28,0 29,0 30,0 31,0 32,0 33,0 34,0 35,0 "
+                         "36,0 36,1 36,2 36,3 36,4 36,5\n",
+       "too many"},
+      {"a pose built from a missing pose", "fighter X\nline 1 hips chest white white\npose 680 \"A\"\n  from 999\n",
+       "pose 999 is not a pose of X"},
+      {"a line to an unknown point", "fighter X\nline 1 hips elbowZ white white\npose 680 \"A\"\n", ":2: line: unknown point"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path out = dir_ / "out.data";
+    fs::remove(out);
+    std::string errors;
+    EXPECT_NE(Run("posec", "--palette " + Palette() + " --out " + Quote(out) + " " + Write("bad.txt", c.source),
+                  errors),
+              0);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(out)) << "a broken source still wrote a pose file";
+  }
+}
+
+TEST_F(ContentTools, PaletteGeneratorRejectsBadEntries) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"5 brightest 256 0 0\n", ":1: channel out of 0..255"},
+      {"513 past_the_end 1 2 3\n", ":1: index out of range"},
+      {"ramp 10 4 backwards 0 0 0 255 255 255\n", ":1: ramp out of range"},
+      {"twelve red 255 0 0\n", ":1: unknown directive 'twelve'"},
+  };
+  for (auto [source, message] : cases) {
+    SCOPED_TRACE(source);
+    std::string errors;
+    fs::path out = dir_ / "pal.data";
+    fs::remove(out);
+    EXPECT_NE(Run("palgen", Write("bad.txt", source) + " " + Quote(out), errors), 0);
+    EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+} // namespace

@@ -14,9 +14,8 @@
 // move's step sequence, say), repeats allowed. --pair draws pose A facing pose B at the
 // fight's figure scale 0.7 with GEN's two skins, D units apart, ground at y 400.
 //
-// The drawing goes through the engine's own pose and text drawing when the
-// engine provides it (engine/pinman.h); otherwise through the small stand-alone
-// rasteriser in sheet_raster.cpp, which follows the same geometry rules.
+// The drawing goes through the game's own pose and text drawing, on the
+// headless platform's surface, so the sheet shows exactly what the game draws.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -25,25 +24,16 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/platform.h"
-#include "tools/sheet_raster.h"
-
-#if __has_include("engine/pinman.h")
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/palette.h"
 #include "engine/pinman.h"
 #include "engine/text.h"
-#define SHEET_USES_ENGINE 1
-#endif
+#include "platform/platform.h"
 
 namespace {
 
-// The pose data the layout needs (bounds, boxes), whichever painter draws.
-std::vector<SheetPose> gPoses;
-
 // ---------------------------------------------------------------- painters
-#ifdef SHEET_USES_ENGINE
 
 bool Open(const std::string& dir, int width, int height, std::string& error) {
   PlatformOptions options;
@@ -85,51 +75,17 @@ void Text(double x, double y, const std::string& text, int colour, int outline, 
 }
 bool Save(const std::string& path, std::string& error) { return PlatformWritePng(PlatformSurface(), path, error); }
 
-#else
-
-SheetCanvas gCanvas;
-std::array<uint32_t, 513> gPalette{};
-
-bool Open(const std::string& dir, int width, int height, std::string& error) {
-  if (!SheetLoadPalette(dir + "/pal.data", gPalette, error)) return false;
-  gCanvas.width = width;
-  gCanvas.height = height;
-  gCanvas.Clear(0);
-  return true;
-}
-void Pose(int n, double x, double y, int facing, double scale, int skin) {
-  SheetDrawPose(gCanvas, gPoses, gPalette, n, x, y, facing, scale, skin);
-}
-void Glyph(int n, double x, double y, double scale, int colour) {
-  SheetDrawGlyph(gCanvas, gPoses, n, x, y, scale, gPalette[colour], 1);
-}
-void Line(double x1, double y1, double x2, double y2, int colour) { gCanvas.Line(x1, y1, x2, y2, gPalette[colour]); }
-void Box(double x1, double y1, double x2, double y2, int colour, bool filled) {
-  gCanvas.Rect(x1, y1, x2, y2, gPalette[colour], filled);
-}
-void Text(double x, double y, const std::string& text, int colour, int outline, double scale, double columns,
-          double rows) {
-  SheetDrawText(gCanvas, gPoses, gPalette, x, y, text, colour, outline, scale, columns, rows);
-}
-bool Save(const std::string& path, std::string& error) {
-  Surface surface;
-  surface.pixels = gCanvas.pixels.data();
-  surface.width = gCanvas.width;
-  surface.height = gCanvas.height;
-  surface.pitch = gCanvas.width;
-  return PlatformWritePng(surface, path, error);
-}
-
-#endif
 
 // Palette colours of the sheet's own marks.
 constexpr int kGrid = 8, kLabel = 7, kStrike = 12, kHurt = 7;
 
-void Overlay(const SheetPose& p, double ax, double ay, double f, double s) {
-  if (p.x[38] == p.x[39] && p.y[38] == p.y[39]) return; // not a fighter pose
-  Box(ax + f * p.x[38] * 0.8 * s, ay + p.y[38] * s, ax + f * p.x[39] * 0.8 * s, ay + p.y[39] * s, kHurt, false);
-  double sx = ax + f * p.x[40] * 0.8 * s, sy = ay + p.y[40] * s;
-  Line(sx, sy, ax + f * p.x[37] * 0.8 * s, ay + p.y[37] * s, kStrike);
+void Overlay(const PinmanPose& p, double ax, double ay, double f, double s) {
+  const double* x = p.pointX;
+  const double* y = p.pointY;
+  if (x[38] == x[39] && y[38] == y[39]) return; // not a fighter pose
+  Box(ax + f * x[38] * 0.8 * s, ay + y[38] * s, ax + f * x[39] * 0.8 * s, ay + y[39] * s, kHurt, false);
+  double sx = ax + f * x[40] * 0.8 * s, sy = ay + y[40] * s;
+  Line(sx, sy, ax + f * x[37] * 0.8 * s, ay + y[37] * s, kStrike);
   Box(sx - 1, sy - 1, sx + 1, sy + 1, kStrike, true);
 }
 
@@ -183,10 +139,6 @@ int main(int argc, char** argv) {
   }
   std::string error;
   out = std::filesystem::absolute(out).string();
-  if (!SheetLoadPoses(dir + "/fyr.data", gPoses, error)) {
-    std::cerr << "pose_sheet: " << error << "\n";
-    return 1;
-  }
   if (pair) {
     if (!Open(dir, 640, 480, error)) {
       std::cerr << "pose_sheet: " << error << "\n";
@@ -197,8 +149,8 @@ int main(int argc, char** argv) {
     Pose(pairA, x1, 400, 1, 0.7, 748);
     Pose(pairB, x2, 400, 0, 0.7, 749);
     if (boxes) {
-      Overlay(gPoses[pairA], x1, 400, 1, 0.7);
-      Overlay(gPoses[pairB], x2, 400, -1, 0.7);
+      Overlay(pinmanPose[pairA], x1, 400, 1, 0.7);
+      Overlay(pinmanPose[pairB], x2, 400, -1, 0.7);
     }
   } else if (!text.empty()) {
     // The text at the sizes the game uses, on the 640 x 480 canvas.
@@ -232,7 +184,7 @@ int main(int argc, char** argv) {
       // The pose number in the cell's corner, in the game's own font.
       std::string label = std::to_string(n);
       for (size_t i = 0; i < label.size(); ++i) Glyph(526 + (label[i] - '0'), cx + 4 + i * 11.0, cy + 3, 0.08, kLabel);
-      const SheetPose& p = gPoses[n];
+      const PinmanPose& p = pinmanPose[n];
       if (p.lineCount == 0) continue;
       if (glyphs) {
         Glyph(n, cx + 10, cy + 20, scale, 15);
@@ -242,9 +194,9 @@ int main(int argc, char** argv) {
       // line and cross mark the anchor.
       double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
       for (int j = 1; j <= p.lineCount; ++j)
-        for (int e : {p.from[j], p.to[j]}) {
-          minX = std::min(minX, p.x[e] * 0.8), maxX = std::max(maxX, p.x[e] * 0.8);
-          minY = std::min(minY, p.y[e]), maxY = std::max(maxY, p.y[e]);
+        for (int e : {p.lineFrom[j], p.lineTo[j]}) {
+          minX = std::min(minX, p.pointX[e] * 0.8), maxX = std::max(maxX, p.pointX[e] * 0.8);
+          minY = std::min(minY, p.pointY[e]), maxY = std::max(maxY, p.pointY[e]);
         }
       double s = std::min(scale, std::min((cw - 10) / std::max(1.0, maxX - minX),
                                           (ch - 30) / std::max(1.0, maxY - minY)));

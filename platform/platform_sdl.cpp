@@ -205,7 +205,14 @@ class SdlBackend : public PlatformBackend {
     Uint32 flags = SDL_GetWindowFlags(window_);
     bool full = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     Uint32 fullMode = forcedMode_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : fullMode);
+    if (full) {
+      SDL_SetWindowFullscreen(window_, 0);
+      // Without a window manager nothing gives the window its old size back.
+      if (windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    } else {
+      SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+      SDL_SetWindowFullscreen(window_, fullMode);
+    }
     FollowWindowSize();
   }
 
@@ -296,6 +303,8 @@ class SdlBackend : public PlatformBackend {
   PixelBuffer buffer_;
   SDL_DisplayMode desktop_{SDL_PIXELFORMAT_RGB888, 1024, 768, 60, nullptr};
   bool forcedMode_ = false;
+  int windowedWidth_ = 0;   // the window's size before F11 made it fullscreen
+  int windowedHeight_ = 0;
   int forcedWidth_ = 0;
   int forcedHeight_ = 0;
   bool closeRequested_ = false;

@@ -36,6 +36,10 @@ sleep 0.3
 xdotool keydown z; sleep 0.3; xdotool keyup z
 sleep 0.3
 import -window "\$wid" "$work/shot.png" 2>/dev/null || true
+# F11 to fullscreen and back: the drawing surface follows the window.
+xdotool key F11; sleep 1
+xdotool windowfocus --sync "\$wid"
+xdotool key F11; sleep 1
 xdotool keydown F10; sleep 0.3; xdotool keyup F10
 for i in \$(seq 1 100); do
   if ! kill -0 \$pid 2>/dev/null; then break; fi
@@ -61,6 +65,11 @@ grep -q '^[0-9-]* .*Z' "$work/keys.txt" || { echo "FAIL: the recording has no Z"
 if grep -q '"player1"' "$trace"; then
   grep -q '"player1":{[^}]*"button":\[1,' "$trace" || { echo "FAIL: Z never reached player 1's button 1"; fail=1; }
 fi
+sizes=$(grep -o '"screenWidth":[0-9]*,"screenHeight":[0-9]*' "$trace" | uniq | tr '\n' ' ')
+case "$sizes" in
+  *'"screenWidth":1024,"screenHeight":768 "screenWidth":640,"screenHeight":480'*) ;;
+  *) echo "FAIL: F11 did not go fullscreen and back (sizes: $sizes)"; fail=1 ;;
+esac
 if [ -n "${KVO_E2E_SHOT:-}" ] && [ -f "$work/shot.png" ]; then cp "$work/shot.png" "$KVO_E2E_SHOT"; fi
 frames=$(wc -l < "$trace")
 echo "window_e2e: $frames frames traced"

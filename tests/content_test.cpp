@@ -160,6 +160,11 @@ TEST(PoseFile, FollowsThePoseMap) {
     for (int j = 1; j <= p.lineCount; ++j) {
       EXPECT_TRUE(p.from[j] >= 0 && p.from[j] <= 40 && p.to[j] >= 0 && p.to[j] <= 40) << "line " << j;
       EXPECT_TRUE(p.colour[j] >= 0 && p.colour[j] <= 512) << "line " << j;
+      // Points 37..40 carry the fight geometry and are never drawn.
+      EXPECT_TRUE(p.from[j] < 37 && p.to[j] < 37) << "line " << j;
+    }
+    if (kind == "glyph" || kind == "portrait" || kind == "drawing") {
+      for (int i = 37; i <= 40; ++i) EXPECT_TRUE(p.x[i] == 0 && p.y[i] == 0) << "point " << i << " of a drawing";
     }
   }
 }

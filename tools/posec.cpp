@@ -680,7 +680,7 @@ bool ReadSource(const std::string& path) {
       if (builder.pose) builder.pose->name = "GLYPH " + t[2];
     } else if (t[0] == "drawing") {
       mode = DRAWING;
-      builder = {nullptr, where, 0, 1, 40};
+      builder = {nullptr, where, 0, 1, 36};
       if (t.size() < 3 || !ParseInt(t[1], n)) {
         Error(where, "drawing: expected NUMBER \"NAME\"");
         continue;

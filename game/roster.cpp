@@ -1,5 +1,7 @@
 #include "game/roster.h"
 
+#include "engine/sound_names.h"
+
 RosterTables rosterTables;
 
 namespace {
@@ -7,24 +9,22 @@ namespace {
 struct RosterRow {
   const char* name;
   const char* caption;
-  const char* winSample;
-  const char* defeatSample;
 };
 
 const RosterRow kRoster[13] = {
-    {"GOD", "D   R   A   W", "tovlaugh.wav", "perfect.wav"},
-    {"DEVOZIRE", "DEVOZIRE WINS", "devozire_win.wav", "devozire_die.wav"},
-    {"DAZIDI", " DAZIDI WINS ", "dazidi_win.wav", "dazidi_die.wav"},
-    {"JABBER", " JABBER WINS ", "jabber_win.wav", "jabber_die.wav"},
-    {"SKATO", " SKATO  WINS ", "swipe3.wav", "skato_die.wav"},
-    {"HYKER", " HYKER  WINS ", "swipe4.wav", "hyker_die.wav"},
-    {"BEAKER", " BEAKER WINS ", "swipe2.wav", "beaker_die.wav"},
-    {"MAKO", "  MAKO WINS  ", "swipe3.wav", "mako_die.wav"},
-    {"SHADOW", " SHADOW WINS ", "shadow_win.wav", "shadow_die.wav"},
-    {"GEN", "  GEN  WINS  ", "gen_win.wav", "gen_die.wav"},
-    {"SNAKEY", " SNAKEY WINS ", "snakey_win.wav", "snakey_die.wav"},
-    {"PYTHON", " PYTHON WINS ", "python_win.wav", "python_die.wav"},
-    {"SANOPEK", "SANOPEK  WINS", "sanopek_win.wav", "sanopek_die.wav"},
+    {"GOD", "D   R   A   W"},
+    {"DEVOZIRE", "DEVOZIRE WINS"},
+    {"DAZIDI", " DAZIDI WINS "},
+    {"JABBER", " JABBER WINS "},
+    {"SKATO", " SKATO  WINS "},
+    {"HYKER", " HYKER  WINS "},
+    {"BEAKER", " BEAKER WINS "},
+    {"MAKO", "  MAKO WINS  "},
+    {"SHADOW", " SHADOW WINS "},
+    {"GEN", "  GEN  WINS  "},
+    {"SNAKEY", " SNAKEY WINS "},
+    {"PYTHON", " PYTHON WINS "},
+    {"SANOPEK", "SANOPEK  WINS"},
 };
 
 // text 1, text 2, outline 1, outline 2 for fighters 1..12
@@ -50,8 +50,8 @@ void BuildRosterTables() {
     name.copy(right + (12 - name.size()), name.size());
     rosterTables.fighterNameRight[i] = std::string_view(right, 12);
     rosterTables.winCaption[i] = row.caption;
-    rosterTables.winSample[i] = row.winSample;
-    rosterTables.defeatSample[i] = row.defeatSample;
+    rosterTables.winSample[i] = kWinSamples[i];
+    rosterTables.defeatSample[i] = kDefeatSamples[i];
     rosterTables.textColour1[i] = kFighterColours[i][0];
     rosterTables.textColour2[i] = kFighterColours[i][1];
     rosterTables.outlineColour1[i] = kFighterColours[i][2];

@@ -38,17 +38,3 @@ size_t FormatPlainNumber(char* out, size_t capacity, double value);
 // Test hook: 1 makes the next FinishDataFile stop after half of the text as if
 // the program died there (the temporary file stays, nothing is renamed).
 extern int dataFileFaultForTests;
-
-// Reads comma-separated fields: blanks before a field are skipped, a quoted
-// field runs to its closing quote, any other field to the next comma or line
-// end (trailing blanks cut). Line ends separate fields like commas; empty
-// lines are skipped.
-struct FieldReader {
-  std::string_view text;
-  size_t pos = 0;
-};
-
-// The next field. False at the end of the data.
-bool NextField(FieldReader& r, std::string_view& field, bool& quoted);
-// True when nothing but blanks and line ends is left.
-bool AtEndOfData(const FieldReader& r);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/config.h"
+#include "engine/data_values.h"
 #include "engine/engine.h"
 #include "game/datafile.h"
 
@@ -31,16 +32,15 @@ void LoadDuelStats(const char* path) {
   std::string contents;
   bool ok = ReadTextLines(path, contents);
   if (ok) {
-    FieldReader reader{contents};
+    DataValueReader reader{contents};
     int cells = 0;
-    while (!AtEndOfData(reader)) {
+    while (!DataAtEnd(reader)) {
       // One line: the five figures of one cell. A longer file is read again
       // from cell (1, 1).
       double values[5];
       for (double& value : values) {
         std::string_view field;
-        bool quoted = false;
-        if (!NextField(reader, field, quoted) || !ParseNumberText(field, value)) {
+        if (!DataNextValue(reader, field) || !ParseNumberText(field, value)) {
           ok = false;
           break;
         }

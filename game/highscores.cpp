@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/config.h"
+#include "engine/data_values.h"
 #include "engine/engine.h"
 #include "game/datafile.h"
 #include "game/gameflow.h"
@@ -39,22 +40,20 @@ void SetName(FixedText<3>& name, std::string_view text) {
   name = std::string_view(clean, static_cast<size_t>(length));
 }
 
-bool ReadNumberField(FieldReader& r, double& value) {
+bool ReadNumberField(DataValueReader& r, double& value) {
   std::string_view field;
-  bool quoted = false;
-  return NextField(r, field, quoted) && ParseNumberText(field, value);
+  return DataNextValue(r, field) && ParseNumberText(field, value);
 }
 
-bool ReadWholeField(FieldReader& r, int16_t& value) {
+bool ReadWholeField(DataValueReader& r, int16_t& value) {
   double number = 0;
   return ReadNumberField(r, number) && RoundHalfEven16(number, value);
 }
 
 // One record: name, score, level, fighter.
-bool ReadRecord(FieldReader& r, HighScoreEntry& entry) {
+bool ReadRecord(DataValueReader& r, HighScoreEntry& entry) {
   std::string_view name;
-  bool quoted = false;
-  if (!NextField(r, name, quoted)) return false;
+  if (!DataNextValue(r, name)) return false;
   SetName(entry.name, name);
   return ReadNumberField(r, entry.score) && ReadWholeField(r, entry.level) && ReadWholeField(r, entry.fighter);
 }
@@ -131,9 +130,9 @@ void LoadHighScores(const char* path) {
   std::string contents;
   bool ok = ReadTextLines(path, contents);
   if (ok) {
-    FieldReader reader{contents};
+    DataValueReader reader{contents};
     int records = 0;
-    while (!AtEndOfData(reader)) {
+    while (!DataAtEnd(reader)) {
       // A longer file is read again from row 1: the last group of ten wins.
       HighScoreEntry entry;
       if (!ReadRecord(reader, entry)) {

@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "engine/data_values.h"
 #include "engine/engine.h"
 
 bool ConfigLineMatches(std::string_view line, std::string_view key) {
@@ -109,13 +108,6 @@ std::string FormatNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
-bool ReadTextLines(const std::string& path, std::string& contents) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // kvo.conf
 
@@ -176,7 +168,7 @@ void SetEngineDefaults() {
 void LoadEngineConfig(const std::string& path) {
   LogMessage("LOADING KVO CONFIG: " + path);
   std::string contents;
-  if (!ReadTextLines(path, contents)) {
+  if (!ReadDataFile(path, contents)) {
     ReportEngineConfigError("");
     return;
   }

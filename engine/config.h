@@ -29,10 +29,6 @@ bool RoundHalfEven16(double value, int16_t& result);
 // Shortest text that reads back as the same double ("1", "0.8", "1e-07").
 std::string FormatNumber(double value);
 
-// Reads a text file into lines (CR LF or LF ends a line; a final line
-// without an ending counts). False when the file cannot be opened.
-bool ReadTextLines(const std::string& path, std::string& contents);
-
 // Engine settings.
 void SetEngineDefaults();
 void LoadEngineConfig(const std::string& path);

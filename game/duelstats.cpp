@@ -30,7 +30,7 @@ void ClearDuelStats() { duelStats = DuelStats{}; }
 void LoadDuelStats(const char* path) {
   LogMessage("Loading duelrec.data ...");
   std::string contents;
-  bool ok = ReadTextLines(path, contents);
+  bool ok = ReadDataFile(path, contents);
   if (ok) {
     DataValueReader reader{contents};
     int cells = 0;

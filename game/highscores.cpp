@@ -128,7 +128,7 @@ void SetDefaultHighScores() {
 void LoadHighScores(const char* path) {
   LogMessage("Load highscores...");
   std::string contents;
-  bool ok = ReadTextLines(path, contents);
+  bool ok = ReadDataFile(path, contents);
   if (ok) {
     DataValueReader reader{contents};
     int records = 0;

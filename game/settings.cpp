@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/config.h"
+#include "engine/data_values.h"
 #include "engine/engine.h"
 
 GameSettings fyr;
@@ -148,7 +149,7 @@ void SetGameDefaults() { fyr = GameSettings{}; }
 void LoadGameConfig(const std::string& path) {
   LogMessage("LOADING KVO CONFIG: " + path);
   std::string contents;
-  if (!ReadTextLines(path, contents)) {
+  if (!ReadDataFile(path, contents)) {
     ReportGameConfigError("cannot open " + path);
     return;
   }

@@ -9,6 +9,7 @@ namespace {
 FILE* traceFile = nullptr;
 std::string events;     // the frame's events as JSON values, comma separated
 JsonOut frameObject;
+std::string eventsArray;  // reused frame after frame
 
 void AddEvent(const std::string& json) {
   if (!traceFile) return;
@@ -82,7 +83,10 @@ const std::string& TraceBuildFrame(int frame, uint32_t tick) {
   TraceInputSection(frameObject);
   TraceSoundSection(frameObject);
   TraceGameSection(frameObject);
-  frameObject.Raw("events", "[" + events + "]");
+  eventsArray.assign(1, '[');
+  eventsArray += events;
+  eventsArray += ']';
+  frameObject.Raw("events", eventsArray);
   frameObject.End();
   return frameObject.Text();
 }

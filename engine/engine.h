@@ -29,6 +29,12 @@ struct EngineState {
   int32_t screenCentreY = 240;
   double zoomX = 1.0;
   double zoomY = 1.0;
+
+  // Frame-timing rules the game sets (it owns the settings and states they
+  // come from).
+  int16_t applyTimeScale = 0;  // 1 while the fight runs: frameDelta follows timeScale
+  int16_t useTrueSpeed = 0;    // 1: the fight's slow motion does not slow frameDelta
+  double fixedStepMs = 0;      // above 0: every frame advances game time by this much
 };
 
 struct EngineSettings {

@@ -71,3 +71,22 @@ void JsonOut::Raw(std::string_view name, std::string_view json) {
   Name(name);
   buffer_ += json;
 }
+
+void JsonOut::BeginArray(std::string_view name) {
+  Name(name);
+  buffer_ += '[';
+  elementCount_ = 0;
+}
+
+void JsonOut::BeginElement() {
+  if (elementCount_++ > 0) buffer_ += ',';
+  buffer_ += '{';
+  first_ = true;
+}
+
+void JsonOut::EndElement() { buffer_ += '}'; }
+
+void JsonOut::EndArray() {
+  buffer_ += ']';
+  first_ = false;
+}

@@ -34,6 +34,28 @@ class JsonOut {
   // A nested object: BeginObject("side1") ... EndObject().
   void BeginObject(std::string_view name);
   void EndObject();
+  // An array of objects: BeginArray("projectile"), then for each element
+  // BeginElement() ... its fields ... EndElement(), then EndArray().
+  void BeginArray(std::string_view name);
+  void BeginElement();
+  void EndElement();
+  void EndArray();
+  // A table of rows as an array of arrays.
+  template <typename T, int Columns>
+  void Table(std::string_view name, const T (*rows)[Columns], int rowCount) {
+    Name(name);
+    buffer_ += '[';
+    for (int r = 0; r < rowCount; ++r) {
+      if (r) buffer_ += ',';
+      buffer_ += '[';
+      for (int c = 0; c < Columns; ++c) {
+        if (c) buffer_ += ',';
+        Value(rows[r][c]);
+      }
+      buffer_ += ']';
+    }
+    buffer_ += ']';
+  }
   // A field whose value is already JSON text.
   void Raw(std::string_view name, std::string_view json);
 
@@ -49,4 +71,5 @@ class JsonOut {
   void Name(std::string_view name);
   std::string buffer_;
   bool first_ = true;
+  int elementCount_ = 0;
 };

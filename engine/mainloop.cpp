@@ -4,6 +4,7 @@
 #include "engine/config.h"
 #include "engine/displaymode.h"
 #include "engine/engine.h"
+#include "engine/hooks.h"
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/palette.h"
@@ -12,12 +13,11 @@
 #include "engine/sound.h"
 #include "engine/sprites.h"
 #include "engine/trace.h"
-#include "game/gameflow.h"
-#include "game/settings.h"
 #include "platform/platform.h"
 
 EngineState engine;
 EngineSettings kvo;
+GameHooks gameHooks;
 
 void LogMessage(const std::string& text) { TraceLogEvent(text); }
 
@@ -50,18 +50,6 @@ void ComputeScreenSize() {
   engine.screenCentreY = engine.screenHeight / 2;
 }
 
-namespace {
-
-// The time of day as a number, to seed the random generator.
-uint64_t TimeOfDaySeed() {
-  std::string t = PlatformTimeOfDay();
-  uint64_t seed = 0;
-  for (char c : t)
-    if (c >= '0' && c <= '9') seed = seed * 10 + static_cast<uint64_t>(c - '0');
-  return seed;
-}
-
-} // namespace
 
 void StartUp() {
   engine.zoomX = engine.zoomY = 1.0;
@@ -79,7 +67,7 @@ void StartUp() {
   engine.firstFrame = 1;
   std::string error;
   if (!LoadPalette(error)) FatalError(error);
-  if (!InitGameFlow(error)) FatalError(error);
+  if (gameHooks.startUp && !gameHooks.startUp(error)) FatalError(error);
 }
 
 void RunMainLoop() {
@@ -104,9 +92,9 @@ void RunFrame() {
   if (PlatformKeyDown('W') && engine.debugMode == 1) engine.frameDelta *= 8;
   if (engine.frameDelta >= 100) engine.frameDelta = 100;
   engine.rawFrameDelta = engine.frameDelta;
-  if (fyr.useTrueSpeed == 0) engine.frameDelta *= engine.timeScale;
-  if (game.gameState != 1) engine.frameDelta = engine.rawFrameDelta;
-  if (fyr.statsDemoMode == 1 && fyr.statsDemoFps > 0) engine.frameDelta = 1000.0 / fyr.statsDemoFps;
+  if (engine.useTrueSpeed == 0) engine.frameDelta *= engine.timeScale;
+  if (engine.applyTimeScale == 0) engine.frameDelta = engine.rawFrameDelta;
+  if (engine.fixedStepMs > 0) engine.frameDelta = engine.fixedStepMs;
   if (engine.paused == 1) {
     engine.frameDelta = 0;
     engine.rawFrameDelta = 0;
@@ -128,12 +116,12 @@ void RunFrame() {
   }
 
   PollInput();
-  UpdateGame();
-  RenderGame();
+  if (gameHooks.update) gameHooks.update();
+  if (gameHooks.render) gameHooks.render();
 }
 
 void ShutDown() {
-  ShutDownGameFlow();  // saves the fight statistics
+  if (gameHooks.shutDown) gameHooks.shutDown();  // saves the files the game keeps
   if (kvo.resForce == 1) SetDisplayMode(displayMode.savedWidth, displayMode.savedHeight, 0, 0);
   if (kvo.musicOn == 1) StopMusic();
 }
@@ -157,6 +145,9 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("screenCentreY", engine.screenCentreY);
   out.Field("zoomX", engine.zoomX);
   out.Field("zoomY", engine.zoomY);
+  out.Field("applyTimeScale", engine.applyTimeScale);
+  out.Field("useTrueSpeed", engine.useTrueSpeed);
+  out.Field("fixedStepMs", engine.fixedStepMs);
   out.Field("pinmanAngle", drawing.pinmanAngle);
   const std::string_view sheetNames[] = {spriteSheets.spriteSheetName[0].View(), spriteSheets.spriteSheetName[1].View(),
                                          spriteSheets.spriteSheetName[2].View()};

@@ -1,5 +1,9 @@
 #include "engine/random.h"
 
+#include <string>
+
+#include "platform/platform.h"
+
 RandomState gameRandom;
 
 void Randomize(uint64_t seed) {
@@ -14,3 +18,13 @@ double Rnd() {
   z ^= z >> 31;
   return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
 }
+
+uint64_t TimeOfDaySeed() {
+  std::string t = PlatformTimeOfDay();
+  uint64_t seed = 0;
+  for (char c : t)
+    if (c >= '0' && c <= '9') seed = seed * 10 + static_cast<uint64_t>(c - '0');
+  return seed;
+}
+
+void ReseedFromClock() { Randomize(TimeOfDaySeed() * 1000 + PlatformTickCount() % 1000); }

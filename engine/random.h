@@ -11,5 +11,10 @@ struct RandomState {
 extern RandomState gameRandom;
 
 void Randomize(uint64_t seed);
+// Reseeds from the platform's clock: the time of day and the millisecond
+// tick (both virtual in headless runs, so those repeat exactly).
+void ReseedFromClock();
+// The time of day as a number (start-up seed).
+uint64_t TimeOfDaySeed();
 // A number in [0, 1).
 double Rnd();

@@ -10,8 +10,8 @@
 
 #include "engine/config.h"
 #include "engine/engine.h"
+#include "engine/hooks.h"
 #include "engine/trace.h"
-#include "game/settings.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
 
@@ -56,7 +56,8 @@ std::string UsageText() {
       "  --screenshot F:PATH   write a PNG of the screen after frame F (repeatable)\n"
       "  --size WxH            drawing surface size when headless (default 640x480)\n"
       "  --print-settings      start up without a window, print every setting, exit\n"
-      "  --workdir DIR         directory of every file the game reads and writes\n"
+      "  --workdir DIR         directory of every file the game reads and writes\n" +
+      std::string(gameHooks.usage ? gameHooks.usage : "") +
       "  --help                this text\n";
 }
 
@@ -113,8 +114,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         return false;
       }
     } else {
-      error = "unknown option '" + a + "'";
-      return false;
+      int taken = gameHooks.parseOption ? gameHooks.parseOption(args, i, error) : 0;
+      if (taken < 0) return false;
+      if (taken == 0) {
+        error = "unknown option '" + a + "'";
+        return false;
+      }
+      i += static_cast<size_t>(taken - 1);
     }
   }
   if (o.printSettings) o.headless = true;
@@ -155,12 +161,17 @@ void FatalError(const std::string& message) {
 int RunProgram(const std::vector<std::string>& args) {
   std::string error;
   if (!ParseCommandLine(args, options, error)) {
-    std::fprintf(stderr, "kvo_system: %s\n\n%s", error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    if (error.rfind("unknown option", 0) == 0) std::fputs(("\n" + UsageText()).c_str(), stderr);
     return 2;
   }
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
+  }
+  if (gameHooks.runCommand) {
+    int status = gameHooks.runCommand();
+    if (status >= 0) return status;
   }
   // Paths given on the command line are relative to where we were started,
   // not to the working directory.
@@ -206,11 +217,12 @@ int RunProgram(const std::vector<std::string>& args) {
   StartUp();
   if (options.printSettings) {
     std::fputs(EngineSettingsText().c_str(), stdout);
-    std::fputs(GameSettingsText().c_str(), stdout);
+    if (gameHooks.settingsText) std::fputs(gameHooks.settingsText().c_str(), stdout);
     TraceClose();
     PlatformClose();
     return 0;
   }
+  if (gameHooks.applyOptions) gameHooks.applyOptions();
   RunMainLoop();
   ShutDown();
   TraceClose();

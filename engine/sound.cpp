@@ -6,8 +6,6 @@
 #include "engine/fixed_text.h"
 #include "engine/json.h"
 #include "engine/trace.h"
-#include "game/gameflow.h"
-#include "game/settings.h"
 #include "platform/audio.h"
 
 SoundState sound;
@@ -33,15 +31,15 @@ struct SampleCache {
 SampleCache samples;
 
 // The cache entry for a name, or -1.
-int FindSample(const std::string& fileName) {
+int FindSample(std::string_view fileName) {
   for (int i = 0; i < samples.count; ++i)
     if (samples.name[i] == fileName) return i;
   return -1;
 }
 
 // Loads an effect and files it under its name.
-int32_t LoadAndKeepSample(const std::string& fileName) {
-  int32_t handle = Audio().LoadSample(kSoundFolder + fileName);
+int32_t LoadAndKeepSample(std::string_view fileName) {
+  int32_t handle = Audio().LoadSample(std::string(kSoundFolder).append(fileName));
   if (fileName.size() > static_cast<size_t>(SampleCache::kNameLength)) {
     if (samples.uncached != 0) Audio().FreeSample(samples.uncached);
     samples.uncached = handle;
@@ -82,7 +80,7 @@ bool InitSound() {
   return true;
 }
 
-void PlaySample(const std::string& fileName) {
+void PlaySample(std::string_view fileName) {
   TraceSoundEvent(fileName);
   int i = FindSample(fileName);
   int32_t handle = i >= 0 ? samples.handle[i] : LoadAndKeepSample(fileName);
@@ -95,7 +93,7 @@ void PlaySample(const std::string& fileName) {
 
 void PlayMusic(const std::string& fileName, int loop) {
   if (kvo.musicOn == 0) return;
-  if (game.demoMode == 1 && fyr.demoMusic == 0) return;
+  if (sound.musicQuiet == 1) return;
   TraceMusicEvent(fileName, loop);
   sound.musicLoop = static_cast<int16_t>(loop);
   std::string path = kMusicFolder + fileName;
@@ -131,4 +129,5 @@ void ResetSoundState() {
 void TraceSoundSection(JsonOut& out) {
   out.Field("musicStream", sound.musicStream);
   out.Field("musicLoop", sound.musicLoop);
+  out.Field("musicQuiet", sound.musicQuiet);
 }

@@ -3,10 +3,12 @@
 // "data/sound/", music tracks from "data/music/"; one track plays at a time.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SoundState {
   int32_t musicStream = 0;  // handle of the current music track, 0 = none
   int16_t musicLoop = 0;    // the loop argument of the last PlayMusic
+  int16_t musicQuiet = 0;   // 1: PlayMusic does nothing (the game sets it, e.g. a quiet attract sequence)
 };
 
 extern SoundState sound;
@@ -17,10 +19,10 @@ extern SoundState sound;
 bool InitSound();
 // Plays "data/sound/" + fileName once. Several effects may sound together.
 // Each file is loaded on its first play and kept until exit.
-void PlaySample(const std::string& fileName);
+void PlaySample(std::string_view fileName);
 // Starts "data/music/" + fileName from its beginning, replacing the track
 // that plays; loop 1 repeats it endlessly. Nothing happens with music off,
-// nor in the attract sequence when its music is switched off.
+// nor while the game keeps the music quiet (sound.musicQuiet).
 void PlayMusic(const std::string& fileName, int loop);
 // Stops the current track.
 void StopMusic();

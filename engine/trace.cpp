@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/hooks.h"
 #include "engine/json.h"
 
 namespace {
@@ -82,7 +83,7 @@ const std::string& TraceBuildFrame(int frame, uint32_t tick) {
   TraceEngineSection(frameObject);
   TraceInputSection(frameObject);
   TraceSoundSection(frameObject);
-  TraceGameSection(frameObject);
+  if (gameHooks.trace) gameHooks.trace(frameObject);
   eventsArray.assign(1, '[');
   eventsArray += events;
   eventsArray += ']';

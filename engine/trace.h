@@ -35,4 +35,4 @@ const std::string& TraceBuildFrame(int frame, uint32_t tick);
 void TraceEngineSection(JsonOut& out);   // frame timing, screen, engine settings
 void TraceInputSection(JsonOut& out);    // player1 / player2 input words
 void TraceSoundSection(JsonOut& out);    // music state
-void TraceGameSection(JsonOut& out);     // game flow, settings, tables, sides
+// (the game's values follow through its trace hook)

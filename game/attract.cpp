@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "game/duelstats.h"
+#include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "game/screens.h"
 #include "game/settings.h"
@@ -28,13 +29,13 @@ void DrawAttract() {
 
 void StartFromAttract(int s) {
   if (s < 1 || s > 2 || !SpendCredit()) return;
-  game.side[1].score = 0;
-  game.side[2].score = 0;
+  fighter[1].score = 0;
+  fighter[2].score = 0;
   game.selectLockTimer = 2000;
   game.gameState = kStateSelect;
-  game.demoMode = 0;
+  SetDemoMode(0);
   game.phase.Clear();
-  game.side[s].controller = static_cast<int16_t>(s);
+  fighter[s].controller = static_cast<int16_t>(s);
   game.humanCount = 1;
   game.phaseTimer = 0;
   game.stageNumber = 1;
@@ -45,7 +46,7 @@ void StartFromAttract(int s) {
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
   for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;  // a new ladder run
-  game.side[1].colourSet = 1;
-  game.side[2].colourSet = 1;
+  fighter[1].colourSet = 1;
+  fighter[2].colourSet = 1;
   PlaySample("start.wav");
 }

@@ -1,6 +1,7 @@
 // The continue / game-over screen and joining a running game.
 #include "engine/engine.h"
 #include "engine/sound.h"
+#include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "game/screens.h"
 
@@ -11,6 +12,10 @@ void UpdateGameOverState() {
 
 void DrawContinueScreen() {}
 
+void UpdateContinueAndEntry() {
+  // Each side's continue countdown, name entry and game over run here.
+}
+
 void JoinGame(int s) {
   if (s < 1 || s > 2 || game.credits <= 0) return;
   int other = 3 - s;
@@ -18,14 +23,16 @@ void JoinGame(int s) {
   GameSide& them = game.side[other];
   game.selectLockTimer = 2000;
   game.gameState = kStateSelect;
-  game.demoMode = 0;
+  SetDemoMode(0);
   game.phase.Clear();
-  me.controller = static_cast<int16_t>(s);
-  if (them.controller != 0) them.selectCursor = them.characterId;
+  Fighter& mine = fighter[s];
+  const Fighter& theirs = fighter[other];
+  mine.controller = static_cast<int16_t>(s);
+  if (theirs.controller != 0) them.selectCursor = theirs.characterId;
   me.selectCursor = 1;
-  if (me.colourSet == them.colourSet && them.selectCursor == 1 && them.controller != 0)
-    me.colourSet = static_cast<int16_t>(me.colourSet == 1 ? 2 : 1);
-  me.score = 0;
+  if (mine.colourSet == theirs.colourSet && them.selectCursor == 1 && theirs.controller != 0)
+    mine.colourSet = static_cast<int16_t>(mine.colourSet == 1 ? 2 : 1);
+  mine.score = 0;
   SpendCredit();
   game.phaseTimer = 0;
   game.attractMode = 0;

@@ -78,16 +78,24 @@ bool SaveDuelStats(const char* path) {
   return ok;
 }
 
-void CountDuelHit(int attacker, int defender, bool attackerComputer, bool defenderComputer, bool blocked,
-                  double damage) {
+void CountDuelTouch(int attacker, int defender, bool attackerComputer) {
   if (!InRoster(attacker) || !InRoster(defender)) return;
   if (attackerComputer) duelStats.hitsThrown[attacker][defender] += 1;
-  if (blocked) return;
+}
+
+void CountDuelDamage(int attacker, int defender, bool attackerComputer, bool defenderComputer, double damage) {
+  if (!InRoster(attacker) || !InRoster(defender)) return;
   if (attackerComputer) {
     duelStats.hitsWon[attacker][defender] += 1;
     duelStats.damageDealt[attacker][defender] += damage;
   }
   if (defenderComputer) duelStats.damageTaken[defender][attacker] += damage;
+}
+
+void CountDuelHit(int attacker, int defender, bool attackerComputer, bool defenderComputer, bool blocked,
+                  double damage) {
+  CountDuelTouch(attacker, defender, attackerComputer);
+  if (!blocked) CountDuelDamage(attacker, defender, attackerComputer, defenderComputer, damage);
 }
 
 void CountDuelTime(int fighter, int opponent, double seconds) {

@@ -30,5 +30,9 @@ bool SaveDuelStats(const char* path = kDuelStatsFile);
 // attack power. Roster numbers outside 1..12 are ignored.
 void CountDuelHit(int attacker, int defender, bool attackerComputer, bool defenderComputer, bool blocked,
                   double damage);
+// The two halves of it: a strike that touched (hit or blocked), and a hit
+// that counts (not blocked, not ruled out as a juggle).
+void CountDuelTouch(int attacker, int defender, bool attackerComputer);
+void CountDuelDamage(int attacker, int defender, bool attackerComputer, bool defenderComputer, double damage);
 // Fight update, every frame for a computer-controlled side.
 void CountDuelTime(int fighter, int opponent, double seconds);

@@ -1,4 +1,5 @@
 // The ending story and credits.
+#include "game/gameflow.h"
 #include "game/screens.h"
 
 void UpdateEnding() {
@@ -7,3 +8,9 @@ void UpdateEnding() {
 }
 
 void DrawEnding() {}
+
+void StartEnding() {
+  game.gameState = kStateEnding;
+  game.phase.Clear();
+  game.phaseTimer = 0;
+}

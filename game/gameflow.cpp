@@ -4,6 +4,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/hooks.h"
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/pinman.h"
@@ -11,7 +12,12 @@
 #include "engine/sprites.h"
 #include "engine/text.h"
 #include "engine/trace.h"
+#include "fight/fight_draw.h"
+#include "fight/fight_update.h"
+#include "fight/fighter.h"
+#include "fighters/moveset.h"
 #include "game/duelstats.h"
+#include "game/quickfight.h"
 #include "game/highscores.h"
 #include "game/roster.h"
 #include "game/screens.h"
@@ -31,24 +37,25 @@ namespace {
 // Start-up values of the game flow (the settings are read separately).
 void SetStartUpState() {
   game = GameFlow{};
+  ResetFightState();
   engine.debugMode = 0;
   for (int s = 1; s <= 2; ++s) {
     GameSide& side = game.side[s];
-    side.controller = 0;
     side.entrySlot = 0;
     side.entryMode = 0;
     side.entryName.Clear();
     side.continueCount = 9;
     side.entryTimer = 0;
-    side.characterId = static_cast<int16_t>(s);
-    side.score = 0;
+    fighter[s].controller = 0;
+    fighter[s].characterId = static_cast<int16_t>(s);
+    fighter[s].score = 0;
   }
   game.attractMode = 1;
   game.phase = "STARTUP";
   game.phaseTimer = 0;
   game.stageNumber = 1;
   game.ladderOpponent = 1;
-  game.demoMode = 1;
+  SetDemoMode(1);
   game.demoCount = 0;
 }
 
@@ -69,6 +76,12 @@ bool InitGameFlow(std::string& error) {
   if (!LoadSpriteSheets(error)) return false;
   ClearDuelStats();
   LoadDuelStats();
+  char moveError[160] = "";
+  if (!InitMoveSets(moveError, sizeof moveError)) {
+    error = moveError;
+    return false;
+  }
+  SyncEnginePolicy();
   error.clear();
   return true;
 }
@@ -92,7 +105,7 @@ bool SpendCredit() {
 }
 
 void RecountHumans() {
-  game.humanCount = static_cast<int16_t>((game.side[1].controller != 0) + (game.side[2].controller != 0));
+  game.humanCount = static_cast<int16_t>((fighter[1].controller != 0) + (fighter[2].controller != 0));
 }
 
 void UpdateGame() {
@@ -105,6 +118,7 @@ void UpdateGame() {
   if (game.gameState == kStateFight) screenHandlers.updateFight();
   if (game.gameState == kStateContinue) screenHandlers.updateGameOver();
   if (game.gameState == kStateEnding) screenHandlers.updateEnding();
+  SyncEnginePolicy();
 }
 
 void RenderGame() {
@@ -132,16 +146,46 @@ void ResetGameState() {
   ForgetLastHighScoreSave();
   ClearDuelStats();
   screenHandlers = DefaultScreenHandlers();
+  ResetQuickFight();
+  char moveError[160];
+  InitMoveSets(moveError, sizeof moveError);
+  SyncEnginePolicy();
+}
+
+void SyncEnginePolicy() {
+  engine.applyTimeScale = game.gameState == kStateFight ? 1 : 0;
+  engine.useTrueSpeed = fyr.useTrueSpeed;
+  engine.fixedStepMs = fyr.statsDemoMode == 1 && fyr.statsDemoFps > 0 ? 1000.0 / fyr.statsDemoFps : 0;
+  sound.musicQuiet = game.demoMode == 1 && fyr.demoMusic == 0 ? 1 : 0;
+}
+
+void SetDemoMode(int16_t on) {
+  game.demoMode = on;
+  SyncEnginePolicy();
+}
+
+void InstallGameHooks() {
+  gameHooks.startUp = InitGameFlow;
+  gameHooks.update = UpdateGame;
+  gameHooks.render = RenderGame;
+  gameHooks.shutDown = ShutDownGameFlow;
+  gameHooks.trace = TraceGameSection;
+  gameHooks.settingsText = GameSettingsText;
+  gameHooks.parseOption = ParseGameOption;
+  gameHooks.usage = kGameOptionsUsage;
+  gameHooks.applyOptions = ApplyGameOptions;
+  gameHooks.runCommand = RunGameCommand;
 }
 
 namespace {
 
-void TraceSide(JsonOut& out, const char* name, const GameSide& s) {
+void TraceSide(JsonOut& out, const char* name, const GameSide& s, const Fighter& f) {
   out.BeginObject(name);
-  out.Field("controller", s.controller);
-  out.Field("score", s.score);
-  out.Field("characterId", s.characterId);
-  out.Field("colourSet", s.colourSet);
+  out.Field("controller", f.controller);
+  out.Field("score", f.score);
+  out.Field("characterId", f.characterId);
+  out.Field("colourSet", f.colourSet);
+  out.Field("roundsWon", s.roundsWon);
   out.Field("selectCursor", s.selectCursor);
   out.Field("selectConfirmed", s.selectConfirmed);
   out.Field("entrySlot", s.entrySlot);
@@ -224,8 +268,11 @@ void TraceGameSection(JsonOut& out) {
   out.Field("entryBlinkTimer", game.entryBlinkTimer);
   out.Field("selectMusicStarted", game.selectMusicStarted);
   out.Field("versusMusicStarted", game.versusMusicStarted);
-  TraceSide(out, "side1", game.side[1]);
-  TraceSide(out, "side2", game.side[2]);
+  out.Field("versusSlide1", game.versusSlide1);
+  out.Field("versusSlide2", game.versusSlide2);
+  out.Field("quickWatch", game.quickWatch);
+  TraceSide(out, "side1", game.side[1], fighter[1]);
+  TraceSide(out, "side2", game.side[2], fighter[2]);
   TraceSettings(out);
 
   TraceTexts(out, "fighterName", rosterTables.fighterName, 0, 12);
@@ -254,10 +301,17 @@ void TraceGameSection(JsonOut& out) {
   out.Array("highScoreLevel", levels, 10);
   out.Array("highScoreFighter", fighters, 10);
 
-  // The statistics tables are 720 figures: the trace carries their totals.
+  // The statistics tables: their totals, then every cell.
   out.Field("hitsThrownTotal", TableTotal(duelStats.hitsThrown));
   out.Field("hitsWonTotal", TableTotal(duelStats.hitsWon));
   out.Field("damageDealtTotal", TableTotal(duelStats.damageDealt));
   out.Field("damageTakenTotal", TableTotal(duelStats.damageTaken));
   out.Field("timeFoughtTotal", TableTotal(duelStats.timeFought));
+  out.Table("hitsThrown", duelStats.hitsThrown, 13);
+  out.Table("hitsWon", duelStats.hitsWon, 13);
+  out.Table("damageDealt", duelStats.damageDealt, 13);
+  out.Table("damageTaken", duelStats.damageTaken, 13);
+  out.Table("timeFought", duelStats.timeFought, 13);
+
+  TraceFightSection(out);
 }

@@ -18,10 +18,9 @@ enum : int16_t {
 
 // One side (1 or 2) of the cabinet.
 struct GameSide {
-  int16_t controller = 0;       // 0 computer; otherwise human (side 1 stores 1, side 2 stores 2)
-  int32_t score = 0;            // points of the side's current game
-  int16_t characterId = 0;      // roster number of the side's fighter
-  int16_t colourSet = 1;        // 1 or 2: which colouring the fighter is drawn in
+  // (The side's controller, score, fighter and colouring are the fields of
+  // its fighter record, fighter[side].)
+  int16_t roundsWon = 0;        // rounds won in the current match
   // Fighter select.
   int16_t selectCursor = 0;
   int16_t selectConfirmed = 0;
@@ -55,6 +54,9 @@ struct GameFlow {
   double entryBlinkTimer = 0;
   int16_t selectMusicStarted = 0;
   int16_t versusMusicStarted = 0;
+  double versusSlide1 = -86;     // canvas x of the two large figures on the versus screen
+  double versusSlide2 = 725;
+  int16_t quickWatch = 0;        // 1 while a quick fight without humans is watched to its end
   GameSide side[3];              // sides 1 and 2 (index 0 unused)
 };
 
@@ -102,3 +104,16 @@ void RecountHumans();
 
 // Resets every game-flow record to its start-up value (tests use it).
 void ResetGameState();
+
+// Points the engine's frame timing and music rules at the game's settings
+// and state (after start-up, every frame and whenever the demo mode changes).
+void SyncEnginePolicy();
+// Enters or leaves the demonstration mode of the attract sequence.
+void SetDemoMode(int16_t on);
+
+// The game's values in the frame trace.
+class JsonOut;
+void TraceGameSection(JsonOut& out);
+
+// Fills in the engine's hooks with the game.
+void InstallGameHooks();

@@ -9,6 +9,7 @@
 #include "engine/data_values.h"
 #include "engine/engine.h"
 #include "game/datafile.h"
+#include "fight/fighter.h"
 #include "game/gameflow.h"
 
 HighScoreEntry highScores[11];
@@ -210,7 +211,7 @@ void InsertHighScore(int sideNumber, const char* path) {
       highScores[r] = highScores[r + 1];
       highScores[r + 1] = swap;
     }
-    side.score = 0;
+    fighter[sideNumber].score = 0;
     side.finalScore = 0;
     side.entryName.Clear();
   }

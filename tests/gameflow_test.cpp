@@ -16,6 +16,7 @@
 #include "engine/json.h"
 #include "engine/trace.h"
 #include "game/duelstats.h"
+#include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
 #include "game/screens.h"
@@ -157,8 +158,8 @@ TEST_F(GameFlowTest, StartWithACreditLeavesTheAttractSequenceInTheSameFrame) {
   EXPECT_EQ(game.attractMode, 0);
   EXPECT_EQ(game.demoMode, 0);
   EXPECT_EQ(game.credits, 0);
-  EXPECT_EQ(game.side[1].controller, 1);
-  EXPECT_EQ(game.side[2].controller, 0);
+  EXPECT_EQ(fighter[1].controller, 1);
+  EXPECT_EQ(fighter[2].controller, 0);
   EXPECT_EQ(game.humanCount, 1);
   EXPECT_EQ(game.phase, "");
   EXPECT_EQ(calls, (std::vector<std::string>{"select"}));
@@ -185,8 +186,8 @@ TEST_F(GameFlowTest, StartWithoutCreditDoesNothingAndSideTwoCanStart) {
   player[2].startButton = 1;
   UpdateGame();
   EXPECT_EQ(game.gameState, 2);
-  EXPECT_EQ(game.side[2].controller, 2);
-  EXPECT_EQ(game.side[1].controller, 0);
+  EXPECT_EQ(fighter[2].controller, 2);
+  EXPECT_EQ(fighter[1].controller, 0);
   EXPECT_EQ(game.credits, 2);
 }
 
@@ -200,21 +201,21 @@ TEST_F(GameFlowTest, JoinGameSpendsACreditAndNeedsOne) {
   game.attractMode = 0;
   game.demoMode = 0;
   game.gameState = 1;
-  game.side[1].controller = 1;
-  game.side[1].characterId = 5;
+  fighter[1].controller = 1;
+  fighter[1].characterId = 5;
   game.humanCount = 1;
   JoinGame(2);
   EXPECT_EQ(game.gameState, 1) << "no credit, no join";
-  EXPECT_EQ(game.side[2].controller, 0);
+  EXPECT_EQ(fighter[2].controller, 0);
 
   game.credits = 2;
-  game.side[2].score = 1234;
+  fighter[2].score = 1234;
   player[1].anyButton = 1;
   JoinGame(2);
   EXPECT_EQ(game.gameState, 2);
   EXPECT_EQ(game.credits, 1);
-  EXPECT_EQ(game.side[2].controller, 2);
-  EXPECT_EQ(game.side[2].score, 0);
+  EXPECT_EQ(fighter[2].controller, 2);
+  EXPECT_EQ(fighter[2].score, 0);
   EXPECT_EQ(game.humanCount, 2);
   EXPECT_EQ(game.side[1].selectCursor, 5);  // the staying side's cursor is on its fighter
   EXPECT_EQ(game.side[2].selectCursor, 1);
@@ -224,7 +225,7 @@ TEST_F(GameFlowTest, JoinGameSpendsACreditAndNeedsOne) {
 TEST_F(GameFlowTest, StartUpReadsTheShippedSettingsAndEntersTheAttractSequence) {
   fs::copy_file(fs::path(KVO_SOURCE_DIR) / "content" / "fyr.conf", "fyr.conf");
   game.gameState = 3;
-  game.side[1].controller = 1;
+  fighter[1].controller = 1;
   std::string error;
   ASSERT_TRUE(InitGameFlow(error)) << error;
   std::string events = TakeEvents();
@@ -233,9 +234,9 @@ TEST_F(GameFlowTest, StartUpReadsTheShippedSettingsAndEntersTheAttractSequence) 
   EXPECT_EQ(game.attractMode, 1);
   EXPECT_EQ(game.demoMode, 1);
   EXPECT_EQ(game.phase, "STARTUP");
-  EXPECT_EQ(game.side[1].controller, 0);
-  EXPECT_EQ(game.side[1].characterId, 1);
-  EXPECT_EQ(game.side[2].characterId, 2);
+  EXPECT_EQ(fighter[1].controller, 0);
+  EXPECT_EQ(fighter[1].characterId, 1);
+  EXPECT_EQ(fighter[2].characterId, 2);
   EXPECT_EQ(game.side[2].continueCount, 9);
   EXPECT_EQ(highScores[1].name, "AAA");
   // Settings, high scores, then the statistics.
@@ -262,8 +263,8 @@ TEST_F(GameFlowTest, ShutDownSavesTheStatistics) {
 }
 
 TEST_F(GameFlowTest, TraceCarriesTheGameFlowAndBothSides) {
-  game.side[2].controller = 2;
-  game.side[2].score = 700;
+  fighter[2].controller = 2;
+  fighter[2].score = 700;
   std::string frame = TraceBuildFrame(1, 0);
   for (const char* key : {"\"gameState\":0", "\"attractMode\":1", "\"demoMode\":1", "\"credits\":0",
                           "\"phase\":\"STARTUP\"", "\"phaseTimer\":0", "\"humanCount\":0", "\"stageNumber\":1",

@@ -10,6 +10,7 @@
 
 #include "engine/trace.h"
 #include "game/datafile.h"
+#include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
 #include "tests/test_support.h"
@@ -53,11 +54,11 @@ class HighScoreTest : public ::testing::Test {
     return frame.substr(frame.find("\"events\":"));
   }
   // A side at its game-over display with this name and score.
-  void Offer(int side, const char* name, double score, int16_t fighter = 3) {
+  void Offer(int side, const char* name, double score, int16_t fighterId = 3) {
     game.side[side].entryName = name;
     game.side[side].finalScore = score;
-    game.side[side].score = static_cast<int32_t>(score);
-    game.side[side].finalFighter = fighter;
+    ::fighter[side].score = static_cast<int32_t>(score);
+    game.side[side].finalFighter = fighterId;
     InsertHighScore(side, file_.c_str());
   }
   void Load(const std::string& text) {
@@ -109,7 +110,7 @@ TEST_F(HighScoreTest, OffersEnterOnlyAboveALowerScore) {
     for (int r = 1; r <= 10; ++r) EXPECT_NE(highScores[r].name, "JJJ") << "the old row 10 is dropped";
     for (int r = 1; r < 10; ++r) EXPECT_GE(highScores[r].score, highScores[r + 1].score);
     // The same game is never entered twice.
-    EXPECT_EQ(game.side[1].score, 0);
+    EXPECT_EQ(fighter[1].score, 0);
     EXPECT_EQ(game.side[1].finalScore, 0);
     EXPECT_EQ(game.side[1].entryName, "");
   }

@@ -221,8 +221,8 @@ TEST_F(Sound, WhenMusicMayPlay) {
     TakeCalls();
     TakeEvents();
     kvo.musicOn = c.musicOn;
-    game.demoMode = c.demoMode;
     fyr.demoMusic = c.demoMusic;
+    SetDemoMode(c.demoMode);
     PlayMusic("playerselect.mp3", 1);
     if (c.plays) {
       EXPECT_EQ(TakeEvents(), "[{\"music\":\"playerselect.mp3\",\"loop\":1}]");

@@ -19,6 +19,11 @@ const bool kDummyDrivers = [] {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   return true;
 }();
+// The engine reaches the game through its hooks, as in the program.
+const bool kGameHooks = [] {
+  InstallGameHooks();
+  return true;
+}();
 } // namespace
 
 TempDir::TempDir() {

@@ -1,0 +1,324 @@
+#include "fight/fight_draw.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/pinman.h"
+#include "engine/random.h"
+#include "engine/sprites.h"
+#include "engine/text.h"
+#include "fight/fighter.h"
+#include "fight/physics.h"
+#include "fight/stages.h"
+#include "game/gameflow.h"
+#include "game/roster.h"
+#include "game/round.h"
+#include "game/settings.h"
+
+namespace {
+
+int Int(double v) { return static_cast<int>(std::floor(v)); }
+
+void WorldZoom() {
+  engine.zoomX = kvo.aspectWidth;
+  engine.zoomY = kvo.aspectHeight;
+}
+
+void ScreenZoom() { engine.zoomX = engine.zoomY = 1.0; }
+
+double ViewX(double x) { return x - fight.viewOffsetX; }
+double ViewY(double y) { return y - fight.viewOffsetY; }
+
+int16_t StageBarColour() { return rosterTables.stageColourA[RosterIndex(game.stageNumber)]; }
+int16_t StageFrameColour() { return rosterTables.stageColourB[RosterIndex(game.stageNumber)]; }
+
+void HealthBars() {
+  const int16_t frame = StageFrameColour();
+  const int16_t bar = StageBarColour();
+  DrawLine(5, 25, 295, 55, frame, 2);
+  DrawLine(635, 25, 345, 55, frame, 2);
+  DrawLine(7, 27, 293, 53, bar, 2);
+  DrawLine(633, 27, 347, 53, bar, 2);
+  DrawLine(8, 28, 292, 52, frame, 2);
+  DrawLine(632, 28, 348, 52, frame, 2);
+  DrawLine(10, 30, 290, 50, 0, 2);
+  DrawLine(630, 30, 350, 50, 0, 2);
+  const double shown1 = fighter[1].healthShown;
+  const double shown2 = fighter[2].healthShown;
+  if (shown1 > 0) DrawLine(std::fmax(290 - shown1, 10), 30, 290, 50, bar, 2);
+  if (shown2 > 0) DrawLine(350, 30, std::fmin(350 + shown2, 630), 50, bar, 2);
+}
+
+void Fighters() {
+  for (int p = 1; p <= 2; ++p) {
+    const Fighter& f = fighter[p];
+    const int hideMarked = f.characterId == 1 && f.holdsItem == 0 ? 1 : 0;
+    drawing.pinmanAngle = f.drawAngle;
+    DrawPinmanRecoloured(f.pose, ViewX(f.x), ViewY(f.y), f.facing, FigureScale(f.characterId), f.skinPose,
+                         hideMarked);
+    if (f.itemFlying == 1) DrawPinman(129, ViewX(f.itemX), ViewY(f.itemY), f.itemDir, 0.7, f.itemAngle);
+  }
+}
+
+void HitBoxes() {
+  for (int p = 1; p <= 2; ++p) {
+    const Fighter& f = fighter[p];
+    DrawCircle(ViewX(f.strikeX), ViewY(f.strikeY), 5, 12);
+    DrawCircle(ViewX(f.reachX), ViewY(f.reachY), 5, 12);
+    DrawLine(ViewX(f.bodyLeft), ViewY(f.bodyTop), ViewX(f.bodyRight), ViewY(f.bodyBottom), 12, 1);
+  }
+}
+
+int16_t TextColour(const Fighter& f) {
+  const int id = RosterIndex(f.characterId);
+  return f.colourSet == 1 ? rosterTables.textColour1[id] : rosterTables.textColour2[id];
+}
+int16_t OutlineColour(const Fighter& f) {
+  const int id = RosterIndex(f.characterId);
+  return f.colourSet == 1 ? rosterTables.outlineColour1[id] : rosterTables.outlineColour2[id];
+}
+
+// A number as text in a caller's buffer; right-aligned in `width` when given.
+std::string_view NumberText(char (&buffer)[24], long long value, int width) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const int n = static_cast<int>(end - digits);
+  const int pad = width > n ? width - n : 0;
+  for (int i = 0; i < pad; ++i) buffer[i] = ' ';
+  for (int i = 0; i < n; ++i) buffer[pad + i] = digits[i];
+  return std::string_view(buffer, static_cast<size_t>(pad + n));
+}
+
+// Text right-aligned in `width` characters.
+std::string_view RightAligned(char (&buffer)[40], std::string_view text, int width) {
+  if (text.size() > 32) text = text.substr(0, 32);
+  const int n = static_cast<int>(text.size());
+  const int pad = width > n ? width - n : 0;
+  for (int i = 0; i < pad; ++i) buffer[i] = ' ';
+  text.copy(buffer + pad, text.size());
+  return std::string_view(buffer, static_cast<size_t>(pad + n));
+}
+
+void HeadUp() {
+  const Fighter& f1 = fighter[1];
+  const Fighter& f2 = fighter[2];
+  DrawText(0.7, 3.8, rosterTables.fighterName[RosterIndex(f1.characterId)].View(), TextColour(f1),
+           OutlineColour(f1), 0.06, 64, 32);
+  DrawText(51.1, 3.8, rosterTables.fighterNameRight[RosterIndex(f2.characterId)].View(), TextColour(f2),
+           OutlineColour(f2), 0.06, 64, 32);
+  char number[24];
+  if (f1.controller != 0)
+    DrawText(7.7, 3.8, NumberText(number, f1.score, 9), TextColour(f1), OutlineColour(f1), 0.06, 64, 32);
+  if (f2.controller != 0)
+    DrawText(45, 3.8, NumberText(number, f2.score, 0), TextColour(f2), OutlineColour(f2), 0.06, 64, 32);
+
+  // Prompts over the sides nobody plays.
+  for (int s = 1; s <= 2; ++s) {
+    if (fighter[s].controller != 0) continue;
+    const GameSide& side = game.side[s];
+    std::string_view text = side.entryMode > 0 ? side.statusLine.View() : std::string_view();
+    if (side.entryMode == 0 && game.promptBlinkTimer <= 500) text = game.credits == 0 ? "INSERT COIN" : "PUSH START";
+    if (game.side[1].entryMode == 0 && game.side[2].entryMode == 0 && game.demoMode == 1) text = "";
+    char aligned[40];
+    if (s == 2) text = RightAligned(aligned, text, 16);
+    DrawText(s == 1 ? 5.7 : 43, 0.5, text, 11, 9, 0.06, 64, 32);
+  }
+
+  // Combo counters: side 1's under its health bar, side 2's a row lower.
+  for (int s = 1; s <= 2; ++s) {
+    const Fighter& f = fighter[s];
+    if (f.comboHits <= 1 && f.chainHits <= 1) continue;
+    const long long count = f.comboHits > f.chainHits ? f.comboHits : f.chainHits;
+    char text[24];
+    std::string_view digits = NumberText(text, count, 0);
+    text[digits.size()] = '!';
+    DrawText(s == 1 ? 0.6 : 13.6, s == 1 ? 1.55 : 2.45, std::string_view(text, digits.size() + 1), 14, 13, 0.2,
+             16, 8);
+  }
+
+  // The round clock.
+  if (fyr.maxGameTimer != 0) {
+    char text[24] = "0";
+    auto end = std::to_chars(text + 1, text + sizeof text, fight.roundTimer).ptr;
+    std::string_view clock(text, static_cast<size_t>(end - text));
+    clock = clock.substr(clock.size() - 2);
+    DrawText(20.8, 1.8, clock, StageBarColour(), StageFrameColour(), 0.11, 44, 30);
+  } else {
+    DrawText(21, 1.3, "!", StageBarColour(), StageFrameColour(), 0.19, 44, 30);
+  }
+
+  // Rounds won.
+  static const char kMarks[] = "!!!!!!!!";
+  auto marks = [](int won) {
+    const int n = won < 0 ? 0 : won > 8 ? 8 : won;
+    return std::string_view(kMarks, static_cast<size_t>(n));
+  };
+  DrawText(0.5, 1.7, marks(game.side[1].roundsWon), 15, 0, 0.14, 39, 30);
+  char aligned[40];
+  DrawText(30.2, 1.7, RightAligned(aligned, marks(game.side[2].roundsWon), 8), 15, 0, 0.14, 39, 30);
+}
+
+// Blood frames: the sheet cell of each frame and what follows it.
+struct BloodFrame {
+  int16_t frame;
+  int16_t sx, sy, w, h;
+  bool otherSheet;
+  int16_t next;
+  int16_t time;      // ms of the next frame; with spread, Int(Rnd * spread) + time
+  int16_t spread;
+};
+
+const BloodFrame kBloodFrames[] = {
+    {1, 1, 1, 16, 16, false, 2, 40, 50},         {2, 18, 1, 16, 16, false, 3, 40, 70},
+    {3, 35, 1, 16, 16, false, 4, 100, 100},      {4, 52, 1, 16, 16, false, 5, 150, 200},
+    {5, 69, 1, 16, 16, false, 5, 200, 0},        {10, 1, 18, 14, 13, false, 11, 50, 0},
+    {11, 16, 18, 21, 17, false, 12, 40, 50},     {12, 38, 18, 26, 18, false, 13, 40, 80},
+    {13, 65, 18, 28, 25, false, 14, 90, 0},      {14, 94, 18, 33, 26, false, 15, 90, 0},
+    {15, 128, 18, 29, 30, false, 0, 0, 0},       {20, 37, 60, 35, 33, false, 21, 30, 0},
+    {21, 1, 60, 35, 33, false, 22, 30, 0},       {22, 1, 60, 35, 33, true, 23, 30, 0},
+    {23, 37, 60, 35, 33, true, 20, 30, 0},       {30, 1, 94, 24, 24, false, 31, 150, 0},
+    {31, 27, 94, 44, 43, false, 32, 150, 0},     {32, 71, 94, 53, 49, false, 0, 0, 0},
+    {40, 39, 37, 25, 9, false, 40, 500, 0},      {41, 1, 36, 32, 11, false, 41, 500, 0},
+    {42, 1, 48, 43, 11, false, 42, 500, 0},
+};
+
+const BloodFrame* FindBloodFrame(int frame) {
+  for (const BloodFrame& b : kBloodFrames)
+    if (b.frame == frame) return &b;
+  return nullptr;
+}
+
+void FreeDrop(BloodDrop& d) {
+  const int16_t flip = d.dropFlip;
+  d = BloodDrop{};
+  d.dropFlip = flip;
+}
+
+} // namespace
+
+void DrawFightScene() {
+  fight.viewOffsetX = fight.viewX - 320;
+  fight.viewOffsetY = fight.viewY - 240;
+  DrawStage();
+  HealthBars();
+  WorldZoom();
+  Fighters();
+  DrawProjectiles();
+  if (fyr.drawWhammys == 1) HitBoxes();
+  if (fyr.bloodOn == 1) UpdateAndDrawBlood();
+  ScreenZoom();
+  if (fyr.duelrec >= 1) DrawComputerDebug();
+  HeadUp();
+  if (!(game.phase == "PLAY")) DrawRoundBanner();
+}
+
+void DrawStage() {
+  WorldZoom();
+  if (fyr.drawTrueStage == 1) {
+    const double l = fight.wallLeft, r = fight.wallRight;
+    DrawLine(ViewX(l), ViewY(400), ViewX(r), ViewY(400), 10, 0);
+    DrawLine(ViewX(l), ViewY(400), ViewX(l), ViewY(-600), 7, 0);
+    DrawLine(ViewX(r), ViewY(400), ViewX(r), ViewY(-600), 7, 0);
+    DrawLine(ViewX(l), ViewY(-400), ViewX(r), ViewY(-400), 12, 0);
+  }
+  const StageScenery scenery = SceneryOf(game.stageNumber);
+  for (int i = 0; i < scenery.count; ++i) {
+    const SceneryItem& s = scenery.items[i];
+    const double base = s.fromOrigin ? fight.stageOriginX + s.x : s.x;
+    const double y = s.y - s.parallaxY * fight.viewOffsetY;
+    for (int k = 0; k < s.copies; ++k) {
+      const double x = base + k * s.step - s.parallaxX * fight.viewOffsetX;
+      if (s.colour < 0) DrawPinman(s.pose, x, y, 1, s.scale, 0);
+      else DrawPinmanSolid(s.pose, x, y, 1, s.scale, s.colour);
+    }
+  }
+  ScreenZoom();
+}
+
+void DrawProjectiles() {
+  for (const Projectile& p : fight.projectile) {
+    if (p.type == 1) DrawPinman(195, ViewX(p.x), ViewY(p.y), p.dir, 0.15, p.angle);
+    if (p.type == 2) DrawPinman(p.angle <= 90 ? 329 : 330, ViewX(p.x), ViewY(p.y), p.dir, 0.12, 0);
+  }
+}
+
+void UpdateAndDrawBlood() {
+  const double dt = engine.frameDelta;
+  for (BloodDrop& d : fight.blood) {
+    if (d.dropFrame <= 0) continue;
+    const BloodFrame* frame = FindBloodFrame(d.dropFrame);
+    if (frame) {
+      int sheet = d.dropFlip == 1 ? 1 : 2;
+      if (frame->otherSheet) sheet = 3 - sheet;
+      DrawSprite(Int(d.dropX - frame->w / 2.0) - fight.viewOffsetX, Int(d.dropY - frame->h / 2.0) - fight.viewOffsetY,
+                 frame->sx, frame->sy, frame->w, frame->h, sheet);
+    }
+    d.dropFrameTimer -= dt;
+    if (d.dropFrameTimer <= 0) {
+      d.dropFrameTimer = 0;
+      if (frame) {
+        d.dropFrame = frame->next;
+        d.dropFrameTimer = frame->spread > 0 ? Int(Rnd() * frame->spread) + frame->time : frame->time;
+      } else {
+        d.dropFrame = 0;  // a frame with no picture ends the particle
+      }
+      if (d.dropFrame == 0) {
+        FreeDrop(d);
+        continue;
+      }
+    }
+    d.dropLife -= dt;
+    if (d.dropLife <= 0) {
+      FreeDrop(d);
+      continue;
+    }
+    d.dropX += d.dropVx * dt;
+    d.dropY += d.dropVy * dt;
+    d.dropVy += 0.0011 * dt;
+    if (d.dropVy >= 1.2) d.dropVy = 1.2;
+    if (d.dropY >= 400) {
+      d.dropY = 400;
+      if (d.dropFrame >= 20 && d.dropFrame <= 29) {
+        d.dropY = 398;
+        d.dropVy = -0.8 * d.dropVy;
+      } else if (d.dropFrame <= 9) {
+        d.dropVx = d.dropVy = 0;
+        d.dropFrame = static_cast<int16_t>(40 + Int(Rnd() * 3));
+      }
+    }
+  }
+}
+
+void DrawComputerDebug() {
+  const int s = fyr.duelrec == 2 ? 2 : 1;
+  const Fighter& shown = fighter[s];
+  const Fighter& side2 = fighter[2];
+  char line[96];
+  std::snprintf(line, sizeof line, "[%s] tick=%g   BUTTON=%d   maxaioptions=%d", side2.aiOption.CStr(),
+                side2.aiTimer, side2.aiButton, fight.optionCount);
+  DebugPrint(3, 44, line, 13);
+  for (int i = 0; i <= 14; ++i) {
+    const double x = i < 5 ? 3 : i < 10 ? 16 : 29;
+    const double y = 45 + (i < 5 ? i : i < 10 ? i - 5 : i - 10);
+    DebugPrint(x, y, fight.optionTable[i].name.View(), 10);
+  }
+  const int16_t weights[7] = {shown.aiWeightAttack,  shown.aiWeightBlock,  shown.aiWeightJump,
+                              shown.aiWeightDuck,    shown.aiWeightSpecial, shown.aiWeightWalkTo,
+                              shown.aiWeightWalkAway};
+  static const char* const kLabels[7] = {"AGGR  ", "DEF   ", "JUMP  ", "DUCK  ", "SPEC  ", "CLOSE ", "FAR   "};
+  for (int i = 0; i < 7; ++i) {
+    std::snprintf(line, sizeof line, "%s%d", kLabels[i], weights[i]);
+    DebugPrint(39, 43 + i, line, 15);
+  }
+  std::snprintf(line, sizeof line, "DISTANCE=%d", Int(std::fabs(fighter[1].x - fighter[2].x)));
+  DebugPrint(3, 50, line, 11);
+  std::snprintf(line, sizeof line, "HIGH=%d", Int(fight.aiHeight));
+  DebugPrint(23, 50, line, 11);
+  std::snprintf(line, sizeof line, "CHARGE L/R/D= %d   %d      %d", Int(shown.holdLeft), Int(shown.holdRight),
+                Int(shown.holdDown));
+  DebugPrint(43, 50, line, 11);
+}

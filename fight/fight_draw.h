@@ -1,0 +1,12 @@
+#pragma once
+// The fight on screen: stage, health bars, fighters, items, projectiles,
+// blood, developer overlays and the head-up texts.
+
+void DrawFightScene();
+// Scenery of stageNumber (world drawing; the zoom is the caller's).
+void DrawStage();
+void DrawProjectiles();
+// Draws every live blood particle and moves it on (only while blood is on).
+void UpdateAndDrawBlood();
+// The computer opponent's options and weights (developer overlay).
+void DrawComputerDebug();

@@ -1,0 +1,9 @@
+#pragma once
+// The fighters whose moves are built, by roster number.
+#include "fighters/moveset.h"
+
+// The definition of roster number 1..12, or nullptr while it is not built.
+const FighterDef* BuiltFighter(int characterId);
+
+// Each fighter's definition lives in its own file.
+extern const FighterDef kGenFighter;

@@ -189,8 +189,8 @@ dist=$((dist_ok[word] + dist_ok[phrase] + dist_ok[name]))
 verdict=met
 if [ "$picked" -ne "$total" ] || [ $((10 * dist)) -lt $((9 * total * nd)) ]; then verdict="MISSED"; fi
 
-table
 if [ -n "$out" ]; then table > "$out"; fi
+table
 if [ "$quiet" = 0 ] && [ ${#misses[@]} -gt 0 ]; then
   echo
   echo "Misheard:"

@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(g++ cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core libpng-dev
           xvfb xauth xdotool imagemagick)
-# Content tools (sound and music generators) are only needed to regenerate audio.
+# Content tools (sound and music generators, and the recogniser of the listening
+# check) are only needed to regenerate audio; the game builds without them.
 if [ "${1:-}" = "--content-tools" ]; then
-  packages+=(espeak-ng sox lame)
+  packages+=(espeak-ng flite sox lame pocketsphinx pocketsphinx-en-us)
 fi
 
 missing=()

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,35 @@ Bytes MakeMp3Frames(int count) {
 
 fs::path GameDir() { return fs::path(KVO_GAME_DIR); }
 
+// One line of assets/sound/voices.txt: name | style | check | voice | pitch | speed | shift | text.
+struct VoiceLine {
+  int line = 0;
+  int copies = 0;  // lines with this name
+  std::vector<std::string> fields;
+};
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+std::map<std::string, VoiceLine> ReadVoiceSource(const fs::path& path) {
+  std::map<std::string, VoiceLine> voices;
+  std::ifstream in(path);
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    if (Trimmed(text).empty() || Trimmed(text)[0] == '#') continue;
+    VoiceLine v;
+    v.line = number;
+    std::stringstream ss(text);
+    for (std::string field; std::getline(ss, field, '|');) v.fields.push_back(Trimmed(field));
+    v.copies = voices.count(v.fields[0]) ? voices[v.fields[0]].copies + 1 : 1;
+    voices[v.fields[0]] = v;
+  }
+  return voices;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the name tables
@@ -322,6 +353,46 @@ TEST(AudioContent, EveryMusicTrackIsAnIntactMp3) {
     }
   }
   EXPECT_LT(total, 25u * 1024 * 1024) << "the music has grown past 25 MB";
+}
+
+// The spoken samples' source: every line is complete and names a sample the
+// game plays, and every announcer sample the game builds from a table (round
+// flow, fighter names) is one the listening check scores, each name with the
+// pronunciation the check expects.
+TEST(AudioContent, VoiceSourceCoversTheAnnouncerTheGamePlays) {
+  const std::map<std::string, VoiceLine> voices = ReadVoiceSource(fs::path(KVO_SOURCE_DIR) / "assets/sound/voices.txt");
+  ASSERT_FALSE(voices.empty());
+  const std::set<std::string> samples(kSoundSamples, kSoundSamples + kSoundSampleCount);
+  const std::set<std::string> styles = {"announcer", "laugh", "fighter"}, checks = {"word", "phrase", "name", "-"};
+  for (const auto& [name, v] : voices) {
+    SCOPED_TRACE("voices.txt:" + std::to_string(v.line) + " " + name);
+    ASSERT_EQ(v.fields.size(), 8u);
+    EXPECT_EQ(v.copies, 1) << "one sample made twice; the last line wins";
+    EXPECT_TRUE(samples.count(name + ".wav")) << "the game never plays this sample";
+    EXPECT_TRUE(styles.count(v.fields[1])) << v.fields[1];
+    EXPECT_TRUE(checks.count(v.fields[2])) << v.fields[2];
+    if (v.fields[3].rfind("flite:", 0) == 0) {
+      EXPECT_EQ(v.fields[4], "-") << "flite voices keep their own pitch";
+    }
+    EXPECT_FALSE(v.fields[7].empty()) << "says nothing";
+  }
+
+  std::ifstream dict(fs::path(KVO_SOURCE_DIR) / "tools/audio/names.dict");
+  std::set<std::string> pronounced;
+  for (std::string word, rest; dict >> word && std::getline(dict, rest);) pronounced.insert(word);
+
+  auto checkOf = [&](const std::string& file) {
+    const std::string name = file.substr(0, file.size() - 4);
+    return voices.count(name) ? voices.at(name).fields[2] : std::string("missing from voices.txt");
+  };
+  for (int id = 1; id <= 12; ++id) {
+    const std::string file = FighterNameSample(id);
+    EXPECT_EQ(checkOf(file), "name") << file;
+    EXPECT_TRUE(pronounced.count(file.substr(0, file.size() - 4))) << file << " has no entry in names.dict";
+  }
+  std::vector<std::string> roundFlow = {"round.wav", "final.wav", "fight.wav", "wins.wav", "perfect.wav", "draw.wav"};
+  for (int n = 1; n <= 5; ++n) roundFlow.push_back(RoundNumberSample(n));
+  for (const std::string& file : roundFlow) EXPECT_EQ(checkOf(file), "word") << file;
 }
 
 // A file in the content tree that no code plays is almost always a misspelt

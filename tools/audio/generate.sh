@@ -3,11 +3,15 @@
 #   assets/sound/effects.sfx  synthesized effects      -> content/data/sound/*.wav
 #   assets/sound/voices.txt   announcer and fighters   -> content/data/sound/*.wav
 #   assets/music/*.song       music                    -> content/data/music/*.mp3
-# then writes the statistics report (tools/audio/stats.sh).
+# then listens to the spoken announcer samples (tools/audio/listen.sh, which
+# writes tools/audio/listening.txt) and writes the statistics report
+# (tools/audio/stats.sh). The generator fails when the listening check misses
+# its aim, after writing every file, so the misheard samples can be examined.
 #
 # Usage: tools/audio/generate.sh [--no-setup] [--only-sound|--only-music]
 # The output is reproducible: the synthesizer seeds every random value from
-# the source, sox runs in repeatable mode without dither, lame is deterministic.
+# the source, flite and espeak-ng render the same text the same way, sox runs
+# in repeatable mode without dither, lame is deterministic.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -28,7 +32,7 @@ done
 if [ "$setup" = 1 ]; then
   bash scripts/setup.sh --content-tools
 fi
-for tool in espeak-ng sox lame cmake; do
+for tool in espeak-ng flite sox lame cmake pocketsphinx_batch; do
   command -v "$tool" >/dev/null || { echo "generate: $tool is missing (run scripts/setup.sh --content-tools)" >&2; exit 1; }
 done
 
@@ -47,14 +51,24 @@ mkdir -p "$sound_dir" "$music_dir"
 # sox in repeatable mode, no dither: same input, same bytes.
 SOX=(sox -R -D -V1)
 
-# Voice shaping. Announcer: lower, compressed, a touch of overdrive, a slap
-# echo and a hall. Fighters: compressed and slightly driven, a small room.
+# Voice shaping. Announcer: a low shelf for a chest voice, a little presence,
+# compressed, a short room, normalised; no overdrive or hall, which blur the
+# consonants. Laugh: the big and dark hall voice of the god's laugh (lowered,
+# compressed, overdriven, a slap echo and a hall). Fighters: compressed and
+# slightly driven, a small room.
 voice_chain() {
   local style="$1" shift="$2"
-  local common=(silence 1 0.004 -42d pitch "$shift" highpass 70)
+  local common=(silence 1 0.004 -42d pitch "$shift")
   case "$style" in
     announcer)
-      echo "${common[@]}" bass +6 100 treble +2 \
+      echo "${common[@]}" highpass 60 bass +5 110 equalizer 2800 1.2q +2 \
+        compand 0.005,0.12 6:-70,-60,-30,-16,0,-8 -3 -70 0.005 \
+        reverb 20 60 25 100 5 -9 \
+        gain -n -1 \
+        reverse silence 1 0.01 -58d fade q 0.03 reverse fade q 0.004 \
+        rate -v 22050 gain -n -1 ;;
+    laugh)
+      echo "${common[@]}" highpass 70 bass +6 100 treble +2 \
         compand 0.004,0.10 6:-70,-60,-30,-14,0,-5 -4 -70 0.004 \
         overdrive 7 12 highpass 30 \
         echo 0.9 0.75 70 0.22 150 0.10 \
@@ -63,7 +77,7 @@ voice_chain() {
         reverse silence 1 0.01 -58d fade q 0.03 reverse fade q 0.004 \
         rate -v 22050 gain -n -1 ;;
     fighter)
-      echo "${common[@]}" bass +3 treble +2 \
+      echo "${common[@]}" highpass 70 bass +3 treble +2 \
         compand 0.003,0.08 6:-70,-60,-28,-12,0,-5 -3 -70 0.003 \
         overdrive 4 10 highpass 30 \
         reverb 18 50 40 100 0 -9 \
@@ -82,13 +96,19 @@ if [ "$do_sound" = 1 ]; then
 
   echo "generate: voices"
   count=0
-  while IFS='|' read -r name style voice pitch speed shift text; do
+  while IFS='|' read -r name style _check voice pitch speed shift text; do
     name="$(trim "$name")"
     case "$name" in ''|'#'*) continue ;; esac
     style="$(trim "$style")"; voice="$(trim "$voice")"; pitch="$(trim "$pitch")"
     speed="$(trim "$speed")"; shift="$(trim "$shift")"; text="$(trim "$text")"
     raw="$work/$name.raw.wav"
-    espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$raw" "$text"
+    case "$voice" in
+      flite:*)
+        # flite's voices set their own pitch; speed is a duration stretch.
+        [ "$pitch" = - ] || { echo "generate: $name: $voice keeps its own pitch, write - for it" >&2; exit 1; }
+        flite -voice "${voice#flite:}" --setf duration_stretch="$speed" -t "$text" -o "$raw" ;;
+      *) espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$raw" "$text" ;;
+    esac
     # shellcheck disable=SC2046
     "${SOX[@]}" "$raw" -b 16 -c 1 "$sound_dir/$name.wav" $(voice_chain "$style" "$shift")
     count=$((count + 1))
@@ -107,4 +127,13 @@ if [ "$do_music" = 1 ]; then
   done
 fi
 
+listened=0
+if [ "$do_sound" = 1 ]; then
+  echo "generate: listening"
+  bash tools/audio/listen.sh --label "the shipped samples" --out tools/audio/listening.txt || listened=$?
+fi
 bash tools/audio/stats.sh
+if [ "$listened" != 0 ]; then
+  echo "generate: the spoken samples miss the listening check's aim (tools/audio/listening.txt)" >&2
+  exit 1
+fi

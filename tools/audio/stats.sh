@@ -31,6 +31,7 @@ report=tools/audio/report.txt
   echo
   echo "== tools"
   echo "espeak-ng: $(espeak-ng --version | head -1 | cut -d' ' -f1-4)"
+  echo "flite: $(flite --version | sed -n 's/.*version: \([^ ]*\).*/\1/p')"
   echo "sox: $(sox --version | sed 's/.*SoX //')"
   echo "lame: $(lame --version | head -1)"
   echo

@@ -30,6 +30,16 @@ Target CurrentTarget() {
 
 bool SmoothLines() { return kvo.smoothLines != 0; }
 
+// How many surface pixels one canvas pixel of line width takes: a picture
+// drawn three times larger gets lines three times wider, so fighters keep
+// their weight in a big window instead of turning into wireframes.
+double LineScale() {
+  if (kvo.lineWeight == 0 || kvo.canvasWidth <= 0 || kvo.canvasHeight <= 0) return 1.0;
+  const double scale = std::min(static_cast<double>(engine.screenWidth) / kvo.canvasWidth,
+                                static_cast<double>(engine.screenHeight) / kvo.canvasHeight);
+  return std::isfinite(scale) && scale > 1.0 ? std::min(scale, 16.0) : 1.0;
+}
+
 bool Finite(double a) { return std::isfinite(a); }
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 bool Finite(double a, double b, double c, double d) { return Finite(a, b) && Finite(c, d); }
@@ -197,9 +207,9 @@ void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb) {
   if (!Finite(x1, y1, x2, y2)) return;
   Target t = CurrentTarget();
   if (!t.pixels) return;
-  int pen = drawing.penWidth < 1 ? 1 : drawing.penWidth;
+  const double pen = (drawing.penWidth < 1 ? 1 : drawing.penWidth) * LineScale();
   bool smooth = SmoothLines();
-  if (!smooth && pen == 1) HardThinLine(t, x1, y1, x2, y2, rgb);
+  if (!smooth && pen < 1.5) HardThinLine(t, x1, y1, x2, y2, rgb);
   else CapsuleLine(t, x1, y1, x2, y2, pen / 2.0, rgb, smooth);
 }
 

@@ -138,6 +138,8 @@ const EngineKey kEngineKeys[] = {
     {"draw fps ", Conversion::Whole, &EngineSettings::drawFps, nullptr},
     // Our own addition: anti-aliased lines (1) or hard pixel lines (0).
     {"smooth lines ", Conversion::Whole, &EngineSettings::smoothLines, nullptr},
+    // Also ours: line width follows the canvas scale (1) or stays one pixel (0).
+    {"line weight ", Conversion::Whole, &EngineSettings::lineWeight, nullptr},
 };
 
 bool ApplyEngineKey(const EngineKey& k, std::string_view value) {

@@ -166,6 +166,7 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("musicVolume", kvo.musicVolume);
   out.Field("drawFps", kvo.drawFps);
   out.Field("smoothLines", kvo.smoothLines);
+  out.Field("lineWeight", kvo.lineWeight);
   out.Field("savedWidth", displayMode.savedWidth);
   out.Field("savedHeight", displayMode.savedHeight);
 }

@@ -276,6 +276,32 @@ TEST_F(CanvasTest, DrawLineScalesWithIntAndZoomsAboutTheCentre) {
   EXPECT_EQ(b.top, 240 - 70);
 }
 
+// A vertical white line's ink across row 200 (the sum of its pixels'
+// brightness, in whole pixels), by surface size and the "line weight"
+// setting: it follows the canvas scale.
+TEST_F(CanvasTest, LineWeightFollowsTheCanvasScale) {
+  struct Case {
+    int width, height, weight, smooth;
+    double minInk, maxInk;
+  } cases[] = {
+      {640, 480, 1, 1, 0.9, 1.6},   {1280, 960, 1, 1, 1.8, 2.6},  {1920, 1440, 1, 1, 2.8, 3.6},
+      {1920, 1440, 1, 0, 3, 4},     {1920, 1440, 0, 1, 0.9, 1.6}, {1920, 1440, 0, 0, 1, 1},
+      {1920, 480, 1, 1, 0.9, 1.6},  // stretched one way only: the smaller scale counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " weight " << c.weight << " smooth " << c.smooth);
+    Open(c.width, c.height);
+    kvo.lineWeight = static_cast<int16_t>(c.weight);
+    kvo.smoothLines = static_cast<int16_t>(c.smooth);
+    DrawLine(100, 10, 100, 300, 15, 0);
+    const int row = c.height * 200 / 480;
+    double ink = 0;
+    for (int x = 0; x < c.width; ++x) ink += (Pixel(x, row) & 0xFF) / 255.0;
+    EXPECT_GE(ink, c.minInk);
+    EXPECT_LE(ink, c.maxInk);
+  }
+}
+
 TEST_F(CanvasTest, CircleRadiusIsInScreenPixels) {
   Open(1280, 960);
   DrawCircle(100, 100, 10, 15);

@@ -36,6 +36,9 @@ class DrawTest : public ::testing::Test {
     ResetEngineState();
     kvo.canvasWidth = static_cast<int16_t>(cw);
     kvo.canvasHeight = static_cast<int16_t>(ch);
+    // The geometry tests measure where one-pixel lines fall; the line weight
+    // test switches the weight back on.
+    kvo.lineWeight = 0;
     ComputeScreenSize();
     SetBuiltInPalette();
     ClearPinmanPoses();

@@ -63,6 +63,7 @@ void StartUp() {
   }
   ComputeScreenSize();
   if (!InitSound()) FatalError("");
+  PreloadSamples();
   InitInputDevices();
   engine.firstFrame = 1;
   std::string error;

@@ -157,7 +157,7 @@ bool MoveFrames(const std::string& fighterName, const std::string& moveName, std
     const int step = move->entry + i;
     bool strike = false;
     for (const StepNote& n : move->notes) strike = strike || (n.step == step && n.strike.hitPose != 0);
-    std::string caption = std::to_string(step) + " " + std::to_string(StepDuration(*move, i)) + "MS";
+    std::string caption = std::to_string(step) + " " + std::to_string(StepDuration(*move, i)) + " MS";
     if (move->open != 0 && step >= move->open) caption += " OPEN";
     frames.push_back({move->poses[i], caption, strike});
   }
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
       Box(cx, cy, cx + cw - 1, cy + ch - 1, kGrid, false);
       // The pose number in the cell's corner, in the game's own font.
       Label(cx + 4, cy + 3, std::to_string(n), 0.08, kLabel);
-      if (static_cast<size_t>(k) < captions.size()) Label(cx + 4, cy + 17, captions[k], 0.05, kLabel);
+      if (static_cast<size_t>(k) < captions.size()) Label(cx + 4, cy + 20, captions[k], 0.05, kLabel);
       if (static_cast<size_t>(k) < marked.size() && marked[k]) Box(cx + 1, cy + 1, cx + cw - 2, cy + ch - 2, kStrike, false);
       const PinmanPose& p = pinmanPose[n];
       if (p.lineCount == 0) continue;

@@ -132,6 +132,8 @@ TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
        ":3: fighter X: part trunk of skeleton body has no paint"},
       {"a paint for a part the skeleton lacks", x + "paint tail = red red\n", ":6: paint: skeleton body has no part 'tail'"},
       {"an own line over a skeleton part", x + "line 1 hips belly red red\n", ":6: line 1 is part trunk of skeleton body"},
+      {"a colour name taken twice", x + "colour gen_skin = cloth_red.1\n", ":6: colour: 'gen_skin' already names entry"},
+      {"a colour name for an unknown colour", x + "colour x_robe = cloth_plaid.1\n", ":6: unknown colour 'cloth_plaid.1'"},
       {"a label too long for the pose file", x + "pose a \"X A LABEL FAR TOO LONG FOR THE POSE FILE\"\n",
        ":6: pose label 'X A LABEL FAR TOO LONG FOR THE POSE FILE' is longer than 31 characters"},
   };
@@ -152,7 +154,8 @@ TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
 // of their fighter's range in source order; the header names them all, and a
 // skeleton may come from a later source than the fighter built on it.
 TEST_F(ContentTools, PoseCompilerNumbersNamedPosesAndWritesTheirConstants) {
-  const std::string fighter = "fighter X skeleton body\nrange 680-683\npaint trunk = white white\n"
+  const std::string fighter = "fighter X skeleton body\nrange 680-683\ncolour x_robe = cloth_red.1\n"
+                              "paint trunk = x_robe white\n"
                               "pose stand 681\n  hip 0 -100\npose kickHigh\n  from stand\npose fall \"X FALLS DOWN\"\n"
                               "skin 683 1\n";
   std::string errors;
@@ -167,15 +170,24 @@ TEST_F(ContentTools, PoseCompilerNumbersNamedPosesAndWritesTheirConstants) {
                                "constexpr int16_t kFall = 682;", "constexpr int16_t kSkin1 = 683;"})
     EXPECT_NE(h.find(constant), std::string::npos) << constant << " in\n" << h;
   // The labels land at those numbers (one pose a line).
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, stand;
   std::istringstream data(ReadFile(out));
-  for (std::string line; std::getline(data, line);) lines.push_back(line.substr(0, line.find(',')));
+  for (std::string line; std::getline(data, line);) {
+    lines.push_back(line.substr(0, line.find(',')));
+    if (lines.size() == 682) {
+      std::istringstream values(line);
+      for (std::string v; std::getline(values, v, ',');) stand.push_back(v);
+    }
+  }
   ASSERT_EQ(lines.size(), 901u);
   EXPECT_EQ(lines[680], "\"X KICK HIGH\"");
   EXPECT_EQ(lines[681], "\"X STAND\"");
   EXPECT_EQ(lines[682], "\"X FALLS DOWN\"");
   EXPECT_EQ(lines[683], "\"X SKIN 1\"");
   EXPECT_EQ(lines[684], "\"\"");
+  // Line 1 (the trunk) in the fighter's own colour name: cloth_red.1 is entry 101.
+  ASSERT_EQ(stand.size(), 206u);
+  EXPECT_EQ(stand[1 + 82 + 3 + 2], "101");
 }
 
 TEST_F(ContentTools, PaletteGeneratorRejectsBadEntries) {

@@ -744,6 +744,17 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
   int n;
   if (t[0] == "range") {
     ReadRanges(f, t, where);
+  } else if (t[0] == "colour") {
+    // colour NAME = COLOUR: a name of the fighter's own for a palette entry
+    if (t.size() != 4 || t[2] != "=" || !std::isalpha(static_cast<unsigned char>(t[1][0]))) {
+      Error(where, "colour: expected NAME = COLOUR");
+      return;
+    }
+    if (gColours.count(t[1])) {
+      Error(where, "colour: '" + t[1] + "' already names entry " + std::to_string(gColours[t[1]]));
+      return;
+    }
+    gColours[t[1]] = ColourIndex(where, t[3]);
   } else if (t[0] == "rig") {
     f.rigWhere = where;
     for (size_t i = 1; i + 1 < t.size(); i += 2) {

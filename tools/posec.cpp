@@ -740,6 +740,17 @@ void ReadRanges(Fighter& f, const std::vector<std::string>& t, const std::string
   }
 }
 
+// "rig BONE LENGTH ...": the pairs as given (the bone names are checked when
+// the figure is built).
+void ReadBones(const std::vector<std::string>& t, const std::string& where,
+               std::vector<std::pair<std::string, double>>& bones) {
+  for (size_t i = 1; i + 1 < t.size(); i += 2) {
+    double v;
+    if (!ParseDouble(t[i + 1], v)) Error(where, "rig: bad length");
+    else bones.push_back({t[i], v});
+  }
+}
+
 void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::string& where, PoseSpec*& spec) {
   int n;
   if (t[0] == "range") {
@@ -757,11 +768,7 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
     gColours[t[1]] = ColourIndex(where, t[3]);
   } else if (t[0] == "rig") {
     f.rigWhere = where;
-    for (size_t i = 1; i + 1 < t.size(); i += 2) {
-      double v;
-      if (!ParseDouble(t[i + 1], v)) Error(where, "rig: bad length");
-      else f.rigKeys.push_back({t[i], v});
-    }
+    ReadBones(t, where, f.rigKeys);
   } else if (t[0] == "tail") {
     // tail NAME BASE LENGTH OFFSET [FOLLOW]
     Tail tail;
@@ -861,11 +868,7 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
 
 void ReadSkeletonLine(Skeleton& k, const std::vector<std::string>& t, const std::string& where) {
   if (t[0] == "rig") {
-    for (size_t i = 1; i + 1 < t.size(); i += 2) {
-      double v;
-      if (!ParseDouble(t[i + 1], v)) Error(where, "rig: bad length");
-      else k.bones.push_back({t[i], v});
-    }
+    ReadBones(t, where, k.bones);
   } else if (t[0] == "part") {
     // part NUMBER NAME FROM TO
     SkeletonPart part;
@@ -1137,7 +1140,9 @@ void CompileFighters() {
 }
 
 std::string ConstantName(const std::string& id) {
-  return "k" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(id[0])))) + id.substr(1);
+  std::string name = "k" + id;
+  name[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+  return name;
 }
 
 // The named poses as C++ constants, one namespace per fighter. Written only

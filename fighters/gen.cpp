@@ -141,7 +141,7 @@ const MoveDef kMoves[] = {
                {.step = 257, .flags = kAttackFlag}},
      .end = {kJump, 12, 300}},
     // ---- the charge flurry
-    {.name = "charge flurry", .notation = "down-charge, up + 3/2/1", .entry = kFlurryEntry, .steps = 24,
+    {.name = "charge flurry", .notation = "down-charge, up + 3/2/1", .option = "SPECIAL FLURRY", .entry = kFlurryEntry, .steps = 24,
      .poses = {758, 758, 757, 753, 754, 755, 756, 755, 754, 753, 754, 755,
                756, 755, 754, 753, 754, 755, 756, 755, 754, 759, 760, 761},
      .times = {70, 70, 60, 50, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 50, 50, 60, 70, 80},
@@ -205,6 +205,16 @@ void PerFrame(MoveRun& run) {
   if (me.vy >= 0) me.vy = 0;
 }
 
+// The computer's flurry: charged from standing or crouching, on the ground,
+// from as far as the strongest flurry flies (about 370 px). The weak one
+// drifts slowly and suits a close opponent, the strong one covers distance.
+void ComputerSpecials(const ComputerView& view) {
+  if (view.myClass == 1 || view.me.holdDown < 1000 || view.distance > 340) return;
+  if (!view.InState("STAND", "DUCK", "LOW_ATTACK")) return;
+  const int16_t button = view.StrengthButton(1, 2, 3, 120, 240);
+  AddComputerOption("SPECIAL FLURRY", button, 1, view.Low() ? 50 : 190, view.me.aiWeightSpecial);
+}
+
 } // namespace
 
 const FighterDef kGenFighter = {
@@ -224,4 +234,5 @@ const FighterDef kGenFighter = {
     .adjust = Adjust,
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };

@@ -507,7 +507,9 @@ void RunComputerOpponent() {
   PlayerInput& raw = player[side];
 
   ReseedFromClock();
-  for (ComputerOption& o : fight.optionTable) o = ComputerOption{};
+  // Every entry in use lies at or below optionCount: emptying those empties all.
+  const int used = fight.optionCount >= 0 && fight.optionCount < kOptionCount ? fight.optionCount : kOptionCount - 1;
+  for (int i = 0; i <= used; ++i) fight.optionTable[i] = ComputerOption{};
   fight.optionCount = 0;
   raw.stickY = 0;
 
@@ -519,9 +521,11 @@ void RunComputerOpponent() {
     const ComputerView view{me, them, s.distance, s.height, s.myClass, s.theirClass, s.spaceBehind, me.aiLevel};
     def->computerSpecials(view);
   }
-  ShownTable& table = shown[side];
-  table.count = fight.optionCount;
-  for (int i = 0; i <= fight.optionCount && i < kOptionCount; ++i) table.entry[i] = fight.optionTable[i];
+  if (fyr.duelrec >= 1) {  // kept for the developer overlay only
+    ShownTable& table = shown[side];
+    table.count = fight.optionCount;
+    for (int i = 0; i <= fight.optionCount && i < kOptionCount; ++i) table.entry[i] = fight.optionTable[i];
+  }
 
   CarryOutOption(me, them, s, raw);
 

@@ -299,8 +299,10 @@ void DrawComputerDebug() {
   const Fighter& shown = fighter[s];
   const Fighter& side2 = fighter[2];
   char line[96];
+  int16_t side2Count = 0;
+  ShownOptionTable(2, side2Count);
   std::snprintf(line, sizeof line, "[%s] tick=%g   BUTTON=%d   maxaioptions=%d", side2.aiOption.CStr(),
-                side2.aiTimer, side2.aiButton, fight.optionCount);
+                side2.aiTimer, side2.aiButton, side2Count);
   DebugPrint(3, 44, line, 13);
   // Side s's option list as its last run built it; copies of one option in
   // a row show once with their count, so the weights can be read off.

@@ -40,20 +40,11 @@ void OpenGame() {
   fyr.statsDemoFps = 1000 / kStepMs;
 }
 
-void StartComputerMatch(int a, int b) {
-  QuickFight q;
-  q.requested = 1;
-  q.characterId[1] = static_cast<int16_t>(a);
-  q.characterId[2] = static_cast<int16_t>(b);
-  q.computer[1] = q.computer[2] = 1;
-  q.stageNumber = 3;
-  StartQuickFight(q);
-}
 
 // Whole frames, match after match. One iteration is one frame.
 void BM_ComputerFightThroughput(benchmark::State& state) {
   OpenGame();
-  StartComputerMatch(9, 9);
+  StartComputerMatch(9, 9, 3);
   int frame = 0;
   double gameMs = 0;
   int matches = 0;
@@ -63,7 +54,7 @@ void BM_ComputerFightThroughput(benchmark::State& state) {
     gameMs += engine.frameDelta;
     if (game.gameState != kStateFight) {
       ++matches;
-      StartComputerMatch(9, 9);
+      StartComputerMatch(9, 9, 3);
     }
   }
   state.counters["game_s_per_s"] = benchmark::Counter(gameMs / 1000, benchmark::Counter::kIsRate);
@@ -78,7 +69,7 @@ BENCHMARK(BM_ComputerFightThroughput)->Unit(benchmark::kMicrosecond);
 void BM_ComputerOpponentRun(benchmark::State& state) {
   OpenGame();
   fyr.difficulty = 9;
-  StartComputerMatch(9, 9);
+  StartComputerMatch(9, 9, 3);
   game.phase = "PLAY";
   engine.frameDelta = kStepMs;
   int frame = 0;

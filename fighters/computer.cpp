@@ -192,9 +192,7 @@ enum class Carry : uint8_t {
   kMotion,          // digits into the direction log, the button, done
   kMonkeyFling,
   kButton,
-  kNeckBite,
-  kFlyingBite,
-  kSlither,
+  kInputWord,       // before step 300: an input-log word, stick forward (and a fixed button)
   kUnslither,
   kCharge,
   kHorns,
@@ -208,9 +206,12 @@ struct CarryRow {
   const char* name;
   Carry how;
   Stick stick = Stick::kNone;
-  const char* towardPlusX = nullptr;   // motion digits when the opponent is to the right
-  const char* towardMinusX = nullptr;  // ... and to the left
+  // Motion digits when the opponent is to the right / to the left; for an
+  // input word, the word when facing +x / facing -x.
+  const char* plusX = nullptr;
+  const char* minusX = nullptr;
   bool quietInTitooJump = false;       // no button during steps 400..449
+  int8_t button = 0;                   // input words: the button pressed with the word
 };
 
 const CarryRow kCarryRows[] = {
@@ -234,9 +235,9 @@ const CarryRow kCarryRows[] = {
     {"SPECIAL BACKFLIP", Carry::kMotion, Stick::kNone, "214", "236"},
     {"SPECIAL MONKEYFLING", Carry::kMonkeyFling},
     {"SPECIAL TITOO STAMP", Carry::kButton},
-    {"NECK BITE", Carry::kNeckBite},
-    {"FLYING BITE", Carry::kFlyingBite},
-    {"SLITHER", Carry::kSlither},
+    {"NECK BITE", Carry::kInputWord, Stick::kNone, "LLR6", "RRL6"},
+    {"FLYING BITE", Carry::kInputWord, Stick::kNone, "RR6", "LL6", false, 6},
+    {"SLITHER", Carry::kInputWord, Stick::kNone, "DDR", "DDL"},
     {"UNSLITHER", Carry::kUnslither},
     {"CHARGE", Carry::kCharge},
     {"HORNS", Carry::kHorns},
@@ -277,7 +278,7 @@ void CarryOutSpecial(Fighter& me, const Fighter& them, const CarryRow& row, Play
       Press(me.aiButton);
       break;
     case Carry::kMotion:
-      me.directionLog.Append(me.x < them.x ? row.towardPlusX : row.towardMinusX);
+      me.directionLog.Append(me.x < them.x ? row.plusX : row.minusX);
       me.directionLog.KeepLast(kDirectionLogLength);
       Press(me.aiButton);
       me.aiTimer = 0;
@@ -289,29 +290,13 @@ void CarryOutSpecial(Fighter& me, const Fighter& them, const CarryRow& row, Play
     case Carry::kButton:
       Press(me.aiButton);
       break;
-    case Carry::kNeckBite:
+    case Carry::kInputWord:
       if (me.step < 300) {
-        raw.inputLog = facingPlus ? "LLR6" : "RRL6";
+        raw.inputLog = facingPlus ? row.plusX : row.minusX;
         fight.cmdX = facingPlus ? 2 : -2;
         fight.cmdY = 0;
         ReleaseButtons();
-      }
-      break;
-    case Carry::kFlyingBite:
-      if (me.step < 300) {
-        raw.inputLog = facingPlus ? "RR6" : "LL6";
-        fight.cmdX = facingPlus ? 2 : -2;
-        fight.cmdY = 0;
-        ReleaseButtons();
-        Press(6);
-      }
-      break;
-    case Carry::kSlither:
-      if (me.step < 300) {
-        raw.inputLog = facingPlus ? "DDR" : "DDL";
-        fight.cmdX = facingPlus ? 2 : -2;
-        fight.cmdY = 0;
-        ReleaseButtons();
+        Press(row.button);
       }
       break;
     case Carry::kUnslither:

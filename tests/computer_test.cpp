@@ -608,19 +608,8 @@ TEST_F(ComputerTest, WeakerComputersDozeAndLevelFourNeverDoes) {
 
 // ---- Whole fights -------------------------------------------------------------
 
-// Both sides computer-controlled, through the ordinary game flow.
-void StartComputerMatch(int a, int b) {
-  QuickFight q;
-  q.requested = 1;
-  q.characterId[1] = static_cast<int16_t>(a);
-  q.characterId[2] = static_cast<int16_t>(b);
-  q.computer[1] = q.computer[2] = 1;
-  q.stageNumber = 3;
-  StartQuickFight(q);
-}
-
 TEST_F(ComputerTest, ComputerAgainstComputerPlaysAMatchToItsEnd) {
-  StartComputerMatch(9, 9);
+  StartComputerMatch(9, 9, 3);
   ASSERT_EQ(game.quickWatch, 1);
   int hits = 0, flurryFrames = 0;
   const bool ended = RunUntil(

@@ -23,6 +23,7 @@ struct Target {
 };
 
 Target CurrentTarget() {
+  NoteCanvasDrawn();
   Surface s = PlatformSurface();
   if (!s.pixels || s.width <= 0 || s.height <= 0) return Target{nullptr, 0, 0, 0};
   return Target{s.pixels, s.width, s.height, s.pitch};
@@ -333,7 +334,11 @@ uint32_t ConsoleRgb(int colour) {
 
 void ClearCanvas() {
   Surface s = PlatformSurface();
+  if (drawing.canvasBlank == 1 && s.width == drawing.blankWidth && s.height == drawing.blankHeight) return;
   for (int y = 0; y < s.height; ++y) std::fill_n(s.pixels + static_cast<long>(y) * s.pitch, s.width, 0u);
+  drawing.canvasBlank = s.pixels ? 1 : 0;
+  drawing.blankWidth = s.width;
+  drawing.blankHeight = s.height;
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, int colour, int mode) {
@@ -375,6 +380,7 @@ void DebugPrint(double x, double y, std::string_view text, int colour) {
   if (!Finite(px, py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return;
   ScreenLine(px, py, px, py, 0x000000);
   int ix = static_cast<int>(std::floor(px + 0.5)), iy = static_cast<int>(std::floor(py + 0.5));
+  NoteCanvasDrawn();
   PlatformDrawDebugText(ix, iy, text, ConsoleRgb(colour));
 }
 

@@ -2,6 +2,7 @@
 // down, then up with a punch button: he springs up and hangs in the air
 // hammering out six alternating fists.
 #include "engine/input.h"
+#include "engine/random.h"
 #include "fighters/roster.h"
 #include "poses_gen.h"
 
@@ -171,7 +172,8 @@ const MoveDef kMoves[] = {
                {.step = 257, .flags = kAttackFlag}},
      .end = {kJump, 12, 300}},
     // ---- the charge flurry
-    {.name = "charge flurry", .notation = "down-charge, up + 3/2/1", .entry = kFlurryEntry, .steps = 24,
+    {.name = "charge flurry", .notation = "down-charge, up + 3/2/1", .option = "SPECIAL FLURRY",
+     .entry = kFlurryEntry, .steps = 24,
      .poses = {pose::kFlurryCoil, pose::kFlurryCoil, pose::kFlurrySpring, pose::kFlurryHook, pose::kFlurrySwap,
                pose::kFlurryCross, pose::kFlurryPalm, pose::kFlurryCross, pose::kFlurrySwap, pose::kFlurryHook,
                pose::kFlurrySwap, pose::kFlurryCross, pose::kFlurryPalm, pose::kFlurryCross, pose::kFlurrySwap,
@@ -228,6 +230,24 @@ void PerFrame(MoveRun& run) {
   if (me.vy >= 0) me.vy = 0;
 }
 
+// The computer's flurry: charged from standing or crouching, on the ground,
+// from as far as the strongest flurry flies (about 370 px). The weak one
+// drifts slowly and suits a close opponent, the strong one covers distance.
+// It is offered to punish an opponent who is open, getting up or jumping
+// in, and otherwise now and then (more often at higher levels): a special
+// that can cut into any walk would otherwise come every time the charge is
+// full.
+void ComputerSpecials(const ComputerView& view) {
+  if (view.myClass == 1 || view.me.holdDown < 1000 || view.distance > 340) return;
+  if (!view.InState("STAND", "DUCK", "LOW_ATTACK")) return;
+  const Fighter& them = view.them;
+  const bool opening = them.state == "OPEN" || them.step == -6 || (view.theirClass == 1 && view.distance <= 220);
+  const int level = view.level < 1 ? 1 : view.level > 9 ? 9 : view.level;
+  if (!opening && !(Rnd() < 0.003 * level)) return;
+  const int16_t button = view.StrengthButton(1, 2, 3, 120, 240);
+  AddComputerOption("SPECIAL FLURRY", button, 1, view.Low() ? 50 : 190, view.me.aiWeightSpecial);
+}
+
 } // namespace
 
 const FighterDef kGenFighter = {
@@ -247,4 +267,5 @@ const FighterDef kGenFighter = {
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };

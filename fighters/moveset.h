@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "fight/fighter.h"
+#include "fighters/computer.h"
 
 // State words the moves set. kKeep leaves the word as it is.
 enum Word : uint8_t {
@@ -156,6 +157,9 @@ struct FighterDef {
   MoveAction adjust;               // after the physics values are set (run step 5)
   MoveAction specials;             // special-move inputs, before ducking and the normal attacks
   MoveAction perFrame;             // after the step's own effects, every frame
+  // The special options the computer opponent may pick for this fighter
+  // (see fighters/computer.h); none: it plays with the generic options only.
+  OfferComputerSpecials computerSpecials;
 };
 
 // The working values of one run of the step machine.

@@ -141,6 +141,16 @@ int RunGameCommand() {
   return 0;
 }
 
+void StartComputerMatch(int a, int b, int stage) {
+  QuickFight q;
+  q.requested = 1;
+  q.characterId[1] = static_cast<int16_t>(a);
+  q.characterId[2] = static_cast<int16_t>(b);
+  q.computer[1] = q.computer[2] = 1;
+  q.stageNumber = static_cast<int16_t>(stage);
+  StartQuickFight(q);
+}
+
 void StartQuickFight(const QuickFight& q) {
   for (int s = 1; s <= 2; ++s) {
     Fighter& f = fighter[s];

@@ -34,4 +34,6 @@ void ApplyGameOptions();
 int RunGameCommand();
 // The sides set as if the versus screen had just ended, and the match started.
 void StartQuickFight(const QuickFight& q);
+// A match of two computer-controlled fighters on a stage, as --fight cpu-A:cpu-B:STAGE.
+void StartComputerMatch(int a, int b, int stage);
 void ResetQuickFight();

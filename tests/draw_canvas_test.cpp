@@ -419,6 +419,51 @@ TEST_F(CanvasTest, DebugPrintWritesConsoleColoursAtFifteenPixelSteps) {
   EXPECT_GT(brightest, 0xC0C0C0u); // brighter than the light grey of colour 7
 }
 
+// A clear with nothing drawn since the last one has nothing to do and is
+// skipped; whatever any primitive drew in between is always cleared.
+TEST_F(CanvasTest, ClearBlanksWhatEveryPrimitiveDrewSinceTheLastClear) {
+  SpriteSheet& sheet = spriteSheet[1];
+  sheet.width = sheet.height = sheet.maskWidth = sheet.maskHeight = 4;
+  sheet.pixels.assign(16, 0xFF0000);
+  sheet.mask.assign(16, 0);
+  OneLinePose(5, 0, 0, 0, 40, 15);
+  struct Case {
+    const char* name;
+    void (*draw)();
+  } cases[] = {
+      {"line", [] { DrawLine(10, 10, 60, 40, 15, 0); }},
+      {"filled box", [] { DrawLine(10, 10, 60, 40, 12, 2); }},
+      {"circle", [] { DrawCircle(100, 100, 20, 14); }},
+      {"screen box", [] { DrawScreenBox(9); }},
+      {"pinman", [] { DrawPinman(5, 200, 200, 1, 1, 0); }},
+      {"debug text", [] { DebugPrint(2, 2, "KVO", 15); }},
+      {"sprite", [] { DrawSprite(50, 50, 0, 0, 4, 4, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearCanvas();
+    ClearCanvas();  // nothing drawn: still black
+    EXPECT_TRUE(Lit().Empty());
+    c.draw();
+    ASSERT_FALSE(Lit().Empty());
+    ClearCanvas();
+    EXPECT_TRUE(Lit().Empty());
+  }
+  // A surface of another size is cleared whatever came before.
+  ClearCanvas();
+  PlatformClose();
+  PlatformOptions o;
+  o.headless = true;
+  o.surfaceWidth = 320;
+  o.surfaceHeight = 240;
+  std::string error;
+  ASSERT_TRUE(PlatformOpen(o, error)) << error;
+  Surface surface = PlatformSurface();
+  std::fill_n(surface.pixels, 320 * 240, 0x303030u);
+  ClearCanvas();
+  EXPECT_TRUE(Lit().Empty());
+}
+
 TEST_F(CanvasTest, TraceCarriesPinmanAngleAndSheetNames) {
   drawing.pinmanAngle = 12.5;
   SetSpriteSheetNames();

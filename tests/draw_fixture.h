@@ -52,6 +52,7 @@ class DrawTest : public ::testing::Test {
     return s.pixels[static_cast<long>(y) * s.pitch + x];
   }
   static void Fill(uint32_t rgb) {
+    NoteCanvasDrawn();
     Surface s = PlatformSurface();
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x) s.pixels[static_cast<long>(y) * s.pitch + x] = rgb;

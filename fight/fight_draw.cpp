@@ -216,6 +216,15 @@ void DrawFightScene() {
   if (!(game.phase == "PLAY")) DrawRoundBanner();
 }
 
+void DrawStageAndFighters() {
+  fight.viewOffsetX = fight.viewX - 320;
+  fight.viewOffsetY = fight.viewY - 240;
+  DrawStage();
+  WorldZoom();
+  Fighters();
+  ScreenZoom();
+}
+
 void DrawStage() {
   WorldZoom();
   if (fyr.drawTrueStage == 1) {

@@ -16,6 +16,7 @@
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "fighters/moveset.h"
+#include "fighters/roster.h"
 #include "game/duelstats.h"
 #include "game/quickfight.h"
 #include "game/highscores.h"
@@ -57,6 +58,7 @@ void SetStartUpState() {
   game.ladderOpponent = 1;
   SetDemoMode(1);
   game.demoCount = 0;
+  for (int id = 1; id <= 12; ++id) game.playable[id] = BuiltFighter(id) != nullptr ? 1 : 0;
 }
 
 } // namespace

@@ -168,7 +168,7 @@ void DrawEnding() {
     const int shown = game.storyShown < game.storyText.length ? game.storyShown : game.storyText.length;
     const double row = t < 60000 ? game.storyOffset + 7 : 7;
     const int id = RosterIndex(game.endingFighter);
-    DrawText(1, row, game.storyText.View().substr(0, static_cast<size_t>(shown > 0 ? shown : 0)),
+    DrawText(0, row, game.storyText.View().substr(0, static_cast<size_t>(shown > 0 ? shown : 0)),
              FighterTextColour(id, 1), FighterOutlineColour(id, 1), 0.08, kStoryColumns, 20);
   }
   if (t >= 51000 && t < 60000) game.storyOffset -= 0.0015 * raw;

@@ -30,6 +30,12 @@ void WorldZoom() {
 
 void ScreenZoom() { engine.zoomX = engine.zoomY = 1.0; }
 
+// The world point drawn at the canvas centre follows the camera.
+void SetViewOffsets() {
+  fight.viewOffsetX = fight.viewX - 320;
+  fight.viewOffsetY = fight.viewY - 240;
+}
+
 double ViewX(double x) { return x - fight.viewOffsetX; }
 double ViewY(double y) { return y - fight.viewOffsetY; }
 
@@ -201,8 +207,7 @@ void FreeDrop(BloodDrop& d) {
 } // namespace
 
 void DrawFightScene() {
-  fight.viewOffsetX = fight.viewX - 320;
-  fight.viewOffsetY = fight.viewY - 240;
+  SetViewOffsets();
   DrawStage();
   HealthBars();
   WorldZoom();
@@ -217,8 +222,7 @@ void DrawFightScene() {
 }
 
 void DrawStageAndFighters() {
-  fight.viewOffsetX = fight.viewX - 320;
-  fight.viewOffsetY = fight.viewY - 240;
+  SetViewOffsets();
   DrawStage();
   WorldZoom();
   Fighters();

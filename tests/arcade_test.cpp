@@ -618,15 +618,20 @@ TEST_F(ArcadeTest, PointsTheComputerScoresWithALoserFighterAreNotTheLosers) {
 
 // ---- Endings ----------------------------------------------------------------------
 
-TEST_F(ArcadeTest, EndingTypesTheStoryThenTheCreditsThenShowsTheHighScores) {
+// Side 1 has beaten the ladder with this fighter and score.
+void BeatLadder(int16_t characterId, int32_t score) {
   SetDemoMode(0);
   game.attractMode = 0;
   fighter[1].controller = 1;
-  fighter[1].characterId = 1;
-  fighter[1].score = 60000;
+  fighter[1].characterId = characterId;
+  fighter[1].score = score;
   game.beaten[12] = 1;
-  TakeEvents();
   StartEnding();
+}
+
+TEST_F(ArcadeTest, EndingTypesTheStoryThenTheCreditsThenShowsTheHighScores) {
+  TakeEvents();
+  BeatLadder(1, 60000);
   EXPECT_EQ(game.gameState, kStateEnding);
   EXPECT_EQ(game.endingFighter, 1);
   EXPECT_EQ(fighter[2].characterId, 12);
@@ -664,12 +669,7 @@ TEST_F(ArcadeTest, EndingTypesTheStoryThenTheCreditsThenShowsTheHighScores) {
 }
 
 TEST_F(ArcadeTest, AnEntryStillRunningWhenTheEndingFinishesStillReachesTheTable) {
-  SetDemoMode(0);
-  game.attractMode = 0;
-  fighter[1].controller = 1;
-  fighter[1].characterId = 9;
-  fighter[1].score = 70000;
-  StartEnding();
+  BeatLadder(9, 70000);
   // A player who keeps turning the letters keeps the entry alive past 95 s.
   for (int i = 0; game.gameState == kStateEnding && i < 4000; ++i) {
     if (i % 100 == 0) player[1].stickY = -1;

@@ -5,7 +5,7 @@ const FighterDef* BuiltFighter(int characterId) {
       nullptr,         // (no fighter)
       nullptr,         // DEVOZIRE
       nullptr,         // DAZIDI
-      nullptr,         // JABBER
+      &kJabberFighter, // JABBER
       nullptr,         // SKATO
       nullptr,         // HYKER
       nullptr,         // BEAKER

@@ -7,3 +7,4 @@ const FighterDef* BuiltFighter(int characterId);
 
 // Each fighter's definition lives in its own file.
 extern const FighterDef kGenFighter;
+extern const FighterDef kJabberFighter;

@@ -6,7 +6,7 @@ const FighterDef* BuiltFighter(int characterId) {
       nullptr,         // DEVOZIRE
       nullptr,         // DAZIDI
       &kJabberFighter, // JABBER
-      nullptr,         // SKATO
+      &kSkatoFighter,  // SKATO
       nullptr,         // HYKER
       nullptr,         // BEAKER
       nullptr,         // MAKO

@@ -199,6 +199,7 @@ struct FighterRow {
 const FighterRow kFighters[] = {
     {9, "GEN", 0.35, {32}, 165, 195},
     {3, "JABBER", 0.35, {}, 160, 190},
+    {4, "SKATO", 0.35, {}, 140, 170},
 };
 
 // Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.

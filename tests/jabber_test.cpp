@@ -18,19 +18,19 @@ class Jabber : public SpecialTest {};
 
 TEST_F(Jabber, EachSpecialStartsFromItsChargeAndNotFromTheNearMiss) {
   const Case cases[] = {
-      {"uppercut, strong", "UP+D", 1000, 0, "", 300, 14, 3},
-      {"uppercut, middle", "UP+S", 1000, 0, "", 300, 14, 2},
-      {"uppercut, light", "UP+A", 1500, 0, "", 300, 14, 1},
-      {"uppercut, charge 999 ms", "UP+D", 999, 0, "", 0},
-      {"charge without up: the standing kick", "D", 1000, 0, "", 0},
-      {"overhead, strong", "UP+C", 1000, 0, "", 500, 7, 3},
-      {"overhead, light", "UP+Z", 1000, 0, "", 500, 7, 1},
-      {"overhead, charge 999 ms", "UP+C", 999, 0, "", 0},
-      {"knife, strong", "RIGHT+D", 0, 1000, "", 400, 5, 3},
-      {"knife, middle", "RIGHT+S", 0, 1000, "", 400, 5, 2},
-      {"knife, charge 999 ms", "RIGHT+D", 0, 999, "", 0},
-      {"knife, still holding back", "LEFT+D", 0, 1000, "", 0},
-      {"knife buttons are 6/5/4, not 3", "RIGHT+C", 0, 1000, "", 0},
+      {"uppercut, strong", "2 UP+D\n", 1000, 0, 300, 14, 3},
+      {"uppercut, middle", "2 UP+S\n", 1000, 0, 300, 14, 2},
+      {"uppercut, light", "2 UP+A\n", 1500, 0, 300, 14, 1},
+      {"uppercut, charge 999 ms", "2 UP+D\n", 999, 0, 0},
+      {"charge without up: the standing kick", "2 D\n", 1000, 0, 0},
+      {"overhead, strong", "2 UP+C\n", 1000, 0, 500, 7, 3},
+      {"overhead, light", "2 UP+Z\n", 1000, 0, 500, 7, 1},
+      {"overhead, charge 999 ms", "2 UP+C\n", 999, 0, 0},
+      {"knife, strong", "2 RIGHT+D\n", 0, 1000, 400, 5, 3},
+      {"knife, middle", "2 RIGHT+S\n", 0, 1000, 400, 5, 2},
+      {"knife, charge 999 ms", "2 RIGHT+D\n", 0, 999, 0},
+      {"knife, still holding back", "2 LEFT+D\n", 0, 1000, 0},
+      {"knife buttons are 6/5/4, not 3", "2 RIGHT+C\n", 0, 1000, 0},
   };
   for (const Case& c : cases) Check(kJabber, c);
   Open("");

@@ -1,9 +1,10 @@
 #pragma once
-// Shared checks for a fighter's special moves: one input on a chosen frame
-// after a charge or a motion set up by hand, and a whole scripted match of
+// Shared checks for a fighter's special moves: a short key script after a
+// charge set up by hand, and a whole scripted match of
 // the real program whose trace tells which steps the fighter reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -13,30 +14,36 @@
 
 class SpecialTest : public FightTest {
  protected:
-  // One case: the keys held on frame 2, the charges and direction log the
-  // fighter carries into it, and the move it must start (entry step 0: no
-  // special at all) with its strength.
+  // One case: a key script from frame 2 on (frame 1 sets the charges up),
+  // the charges the fighter carries into it, and the move it must start by
+  // the script's last frame (entry step 0: no special at all) with its strength.
   struct Case {
     const char* label;
-    const char* keys;
+    const char* script;
     double holdDown = 0, holdLeft = 0;
-    const char* directionLog = "";
     int entry = 0, steps = 0, strength = 0;
   };
 
   // Side 1 plays `characterId` against GEN, standing 60 units apart facing
-  // +x, and presses the case's keys; checks the move that starts.
+  // +x, and plays the case's script; checks the move that starts.
   void Check(int characterId, const Case& c) {
     SCOPED_TRACE(c.label);
-    Open(std::string("2 ") + c.keys + "\n", 16);
+    Open(c.script, 16);
     StartFight(characterId, 9);
     Fighter& me = fighter[1];
     me.x = 400, fighter[2].x = 460, me.facing = 1;
     Frames(1);
     me.holdDown = c.holdDown, me.releaseDown = c.holdDown > 0 ? 200 : 0;
     me.holdLeft = c.holdLeft, me.releaseLeft = c.holdLeft > 0 ? 200 : 0;
-    if (c.directionLog[0]) me.directionLog = c.directionLog;
-    Frames(1);
+    int last = 2;
+    for (const char* line = c.script; *line; ++line) {
+      if (line != c.script && line[-1] != '\n') continue;
+      char* end = nullptr;
+      long frame = std::strtol(line, &end, 10);
+      if (*end == '-') frame = std::strtol(end + 1, nullptr, 10);  // FROM-TO: the last frame held
+      last = std::max(last, static_cast<int>(frame));
+    }
+    Frames(last - 1);
     if (c.entry == 0) {
       EXPECT_TRUE(me.step < 300 || me.step > 599) << "a special started: step " << me.step;
     } else {

@@ -14,12 +14,6 @@ constexpr int16_t kUppercutEntry = 300;
 constexpr int16_t kKnifeEntry = 400;
 constexpr int16_t kOverheadEntry = 500;
 
-// A strike whose damage follows the strength of the special (3, 2, 1).
-constexpr StrikeDef ByStrength(StrikeDef s, double strong, double middle, double light) {
-  s.byStrength[0] = strong, s.byStrength[1] = middle, s.byStrength[2] = light;
-  return s;
-}
-
 // The knife leaves the throwing hand: a strong throw from the fist at full
 // speed, a middle one from the elbow end of the arm, a light one slowly.
 void ThrowKnife(MoveRun& run) {

@@ -16,11 +16,6 @@ constexpr int16_t kFireballEntry = 400;
 constexpr int16_t kBackflipEntry = 500;
 constexpr int16_t kOverheadEntry = 550;
 
-constexpr StrikeDef ByStrength(StrikeDef s, double strong, double middle, double light) {
-  s.byStrength[0] = strong, s.byStrength[1] = middle, s.byStrength[2] = light;
-  return s;
-}
-
 int Strength(const MoveRun& run) {
   return run.me.attackStrength >= 1 && run.me.attackStrength <= 3 ? run.me.attackStrength : 1;
 }

@@ -430,10 +430,18 @@ void RunMoveSet() {
 
   ComputeBoxes(run.pose, fight.currentPlayer);
 
+  // A row handing on to a lingering step clears hitsLanded for that step's
+  // strike; the step it leaves must not spend the cleared count on its own
+  // lingering strike on this last frame, or a second lingering step right
+  // after a first one that connected could never land.
+  bool handedToLinger = false;
   if (run.timer == 0) {
     if (!CommonRow(run)) {
       if (const Row* row = WordIs(run, kBlock) || WordIs(run, kBlockLow) ? nullptr : RowOf(id, run.step))
-        if (row->present) ApplyRow(run, *row);
+        if (row->present) {
+          ApplyRow(run, *row);
+          handedToLinger = row->clearsHits;
+        }
     }
   }
 
@@ -444,7 +452,7 @@ void RunMoveSet() {
     if (run.step >= -6 && run.step <= -3) me.pushMode = 1;
   } else if (const Row* row = RowOf(id, run.step); row && row->present) {
     run.pose = row->pose;
-    if (row->linger && me.hitsLanded == 0) IssueStrike(run, *row->linger);
+    if (row->linger && me.hitsLanded == 0 && !handedToLinger) IssueStrike(run, *row->linger);
     if (row->drive != 0) me.vx = me.facing == 1 ? row->drive : -row->drive;
     if (row->during) row->during(run);
   }

@@ -229,6 +229,13 @@ constexpr StrikeDef Hit(int16_t pose, double damage, double stun, double push, i
   return s;
 }
 
+// The same strike with its damage by the strength of the special in
+// progress: strong (3), middle (2), light (1).
+constexpr StrikeDef ByStrength(StrikeDef s, double strong, double middle, double light) {
+  s.byStrength[0] = strong, s.byStrength[1] = middle, s.byStrength[2] = light;
+  return s;
+}
+
 // ---- Reading the tables (move list, filmstrips) ------------------------------
 
 // How long step entry + index lasts, in ms: the entry step none (its row runs

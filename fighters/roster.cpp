@@ -5,8 +5,8 @@ const FighterDef* BuiltFighter(int characterId) {
       nullptr,         // (no fighter)
       nullptr,         // DEVOZIRE
       nullptr,         // DAZIDI
-      nullptr,         // JABBER
-      nullptr,         // SKATO
+      &kJabberFighter, // JABBER
+      &kSkatoFighter,  // SKATO
       nullptr,         // HYKER
       nullptr,         // BEAKER
       nullptr,         // MAKO

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/fighter.h"
 #include "fight/physics.h"
 #include "fighters/roster.h"
 
@@ -197,6 +198,8 @@ struct FighterRow {
 
 const FighterRow kFighters[] = {
     {9, "GEN", 0.35, {32}, 165, 195},
+    {3, "JABBER", 0.35, {}, 160, 190},
+    {4, "SKATO", 0.35, {}, 140, 170},
 };
 
 // Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.
@@ -348,11 +351,17 @@ TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     auto skins = RigPoses(row, {"skin"});
     ASSERT_EQ(skins.size(), 2u);
-    const Pose &one = Poses().poses[skins[0]], &two = Poses().poses[skins[1]];
+    // The skin of colouring 1 is the one the round start chooses for colour set 1.
+    fighter[1].characterId = static_cast<int16_t>(row.characterId);
+    fighter[1].colourSet = 1;
+    ChooseSkin(1);
+    const int first = fighter[1].skinPose;
+    ASSERT_TRUE(first == skins[0] || first == skins[1]) << "colouring 1 is skin " << first;
+    const Pose &one = Poses().poses[first], &two = Poses().poses[first == skins[0] ? skins[1] : skins[0]];
     int differing = 0;
     for (int j = 1; j <= one.lineCount; ++j) differing += one.colour[j] != two.colour[j];
     EXPECT_GE(differing, 8) << "the two colourings look alike";
-    // The animation poses are stored in colouring 1 (the lower skin number).
+    // The animation poses are stored in colouring 1.
     for (int j = 1; j <= one.lineCount; ++j) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
   }
 }

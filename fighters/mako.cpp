@@ -169,7 +169,7 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
   // The loonga's strikes after the launch, each with the strength's damage.
   const StrikeDef air1 = ByStrengthHit(Hit(pose::kLoongaKnee, 0, 120, 50, 19, 10, 5), t.loongaDamage);
   const StrikeDef air2 = ByStrengthHit(Hit(pose::kLoongaKick, 0, 120, 50, 19, 10, 5), t.loongaDamage);
-  const StrikeDef air3 = ByStrengthHit(Hit(pose::kLoongaElbow, 0, 120, 40, 19, 20, 5), t.loongaDamage);
+  const StrikeDef air3 = ByStrengthHit(Hit(pose::kLoongaHammer, 0, 120, 40, 19, 20, 5), t.loongaDamage);
   const StrikeDef air4 = ByStrengthHit(Hit(pose::kLoongaSpin, 0, 120, 30, 19, 60, 5), t.loongaDamage);
   StrikeDef slam = Hit(pose::kSlam, t.slamDamage, t.slamStun, t.slamPush, 50, 130, 6);
   return {{
@@ -223,9 +223,9 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
        .open = 148, .end = {kDuck, 21, 120}},
       {.name = "crouch 5", .notation = "down + 5", .input = {Stance::kCrouching, 5}, .entry = 160, .steps = 5,
        .sound = "swipe4.wav",
-       .poses = {pose::kUpperLoad, pose::kUpperLoad, pose::kRisingKnee, pose::kRisingKnee, pose::kUpperLoad},
+       .poses = {pose::kUpperLoad, pose::kUpperLoad, pose::kRisingPalm, pose::kRisingPalm, pose::kUpperLoad},
        .times = {50, 80, 90, 80},
-       .notes = {{.step = 162, .strike = Hit(pose::kRisingKnee, t.crouch5, 240, 30, 23, 14, 4), .flags = kAttackFlag}},
+       .notes = {{.step = 162, .strike = Hit(pose::kRisingPalm, t.crouch5, 240, 30, 23, 14, 4), .flags = kAttackFlag}},
        .open = 164, .end = {kDuck, 21, 120}},
       {.name = "crouch 4", .notation = "down + 4", .input = {Stance::kCrouching, 4}, .entry = 170, .steps = 4,
        .sound = "swipe3.wav", .poses = {pose::kCrouch, pose::kCrouch, pose::kLowJab, pose::kCrouch},
@@ -252,9 +252,9 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
        .open = 134, .end = {kDuck, 21, 120}},
       // ---- in the air
       {.name = "jump 3", .notation = "jump + 3", .input = {Stance::kJumping, 3}, .entry = 200, .steps = 4,
-       .sound = "swipe4.wav", .poses = {pose::kJump, pose::kJump, pose::kAirElbow, pose::kJump},
+       .sound = "swipe4.wav", .poses = {pose::kJump, pose::kJump, pose::kAirHammer, pose::kJump},
        .times = {100, 140, 130},
-       .notes = {{.step = 202, .strike = Hit(pose::kAirElbow, t.jump3, 300, 90, 40, 25, 5), .flags = kAttackFlag}},
+       .notes = {{.step = 202, .strike = Hit(pose::kAirHammer, t.jump3, 300, 90, 40, 25, 5), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       {.name = "jump 2", .notation = "jump + 2", .input = {Stance::kJumping, 2}, .entry = 210, .steps = 4,
        .sound = "swipe3.wav", .poses = {pose::kJump, pose::kJump, pose::kAirPunch, pose::kJump},
@@ -322,7 +322,7 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
        .steps = 16, .sound = "swipe3.wav",
        .poses = {pose::kLoongaCoil, pose::kLoongaCoil, pose::kLoongaWind1, pose::kLoongaWind2, pose::kLoongaWind3,
                  pose::kLoongaWind4, pose::kLoongaWind5, pose::kLoongaLaunch, pose::kLoongaKnee, pose::kLoongaKick,
-                 pose::kLoongaElbow, pose::kLoongaSpin, pose::kLoongaTuck, pose::kLoongaAxe, pose::kLoongaTuck,
+                 pose::kLoongaHammer, pose::kLoongaSpin, pose::kLoongaTuck, pose::kLoongaAxe, pose::kLoongaTuck,
                  pose::kJump},
        .times = {lw[0], lw[1], lw[2], lw[3], lw[4], lw[5], lw[6], t.loongaShort[0].ms[0], t.loongaShort[1].ms[0],
                  t.loongaShort[2].ms[0], t.loongaShort[3].ms[0], t.loongaShort[4].ms[0], t.loongaShort[5].ms[0],

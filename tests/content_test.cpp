@@ -282,6 +282,7 @@ TEST(FighterPoses, EveryPoseTheMoveSetShowsIsDrawnAndBelongsToItsRig) {
 
 TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
   ASSERT_EQ(Poses().poses.size(), 901u);
+  const auto map = PoseMap();
   for (const FighterRow& row : kFighters) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     ASSERT_GT(stand.lineCount, 20) << row.rig;
@@ -294,7 +295,8 @@ TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
         EXPECT_EQ(p.to[j], stand.to[j]) << "line " << j;
         // The figure is recoloured by its skin, where colour 0 hides a line:
         // every line of the structure carries a colour.
-        if (j <= stand.lineCount && (stand.from[j] || stand.to[j])) {
+        // A skin may leave out a line another fighter on the same rig wears.
+        if (j <= stand.lineCount && (stand.from[j] || stand.to[j]) && map[n].kind != "skin") {
           EXPECT_NE(p.colour[j], 0) << "line " << j;
         }
       }

@@ -200,7 +200,7 @@ TEST_F(ContentTools, PoseCompilerGivesASharedRigFourColourings) {
       "paint trunk = red blue green white\n"
       "tail hood hips 10 0\n"
       "line 2 chest hood none none yellow yellow\n"
-      "pose stand 680\n  hip 0 -100\npose yStand 681 \"Y STAND\"\n  hip 0 -90\n"
+      "pose stand 680\n  hip 0 -100\npose yStand 681 \"Y STAND\"\n  hip 0 -100 ; spine 150\n"
       "skin 682 1\nskin 683 3 yStand \"Y SKIN 1\"\n";
   std::string errors;
   fs::path out = dir_ / "out.data";
@@ -219,7 +219,7 @@ TEST_F(ContentTools, PoseCompilerGivesASharedRigFourColourings) {
   ASSERT_EQ(poses.size(), 901u);
   // Values: name, 41 points (x, y), then 41 lines (from, to, colour).
   auto colour = [&](int pose, int line) { return poses[pose][1 + 82 + 3 * line + 2]; };
-  auto hipY = [&](int pose) { return poses[pose][1 + 2 * 1 + 1]; };
+  auto chestX = [&](int pose) { return poses[pose][1 + 2 * 3]; };
   const std::string red = "12", blue = "9", green = "10", yellow = "14";
   EXPECT_EQ(colour(680, 1), red);
   EXPECT_EQ(colour(680, 2), yellow) << "a line colouring 1 leaves out still has a colour in the poses";
@@ -227,8 +227,8 @@ TEST_F(ContentTools, PoseCompilerGivesASharedRigFourColourings) {
   EXPECT_EQ(colour(682, 2), "0") << "skin 1 hides the hood";
   EXPECT_EQ(colour(683, 1), green);
   EXPECT_EQ(colour(683, 2), yellow);
-  EXPECT_EQ(hipY(683), hipY(681)) << "skin 3 stands like Y";
-  EXPECT_NE(hipY(682), hipY(681));
+  EXPECT_EQ(chestX(683), chestX(681)) << "skin 3 stands like Y";
+  EXPECT_NE(chestX(682), chestX(681));
   EXPECT_EQ(poses[683][0], "\"Y SKIN 1\"") << "the second fighter's skin carries its own name";
   EXPECT_EQ(poses[682][0], "\"X SKIN 1\"");
   // A line left out of every colouring is a mistake, not a line.
@@ -237,7 +237,7 @@ TEST_F(ContentTools, PoseCompilerGivesASharedRigFourColourings) {
                                                           "paint trunk = none none none none\n"),
                 errors),
             0);
-  EXPECT_NE(errors.find(":3: a line hidden in every colouring"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("bad.txt:5: a line hidden in every colouring"), std::string::npos) << errors;
 }
 
 TEST_F(ContentTools, PaletteGeneratorRejectsBadEntries) {

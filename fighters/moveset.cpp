@@ -38,6 +38,7 @@ struct Row {
   const StrikeDef* linger = nullptr;  // re-issued in the step until one connects
   bool clearsHits = false;
   bool setsAttack = false;
+  bool forceHit = false;
   float drive = 0;
   MoveAction onRow = nullptr;
   MoveAction during = nullptr;
@@ -101,6 +102,7 @@ bool BuildTable(const FighterDef& def, char* error, int errorSize) {
           else row->strike = &entering->strike;
         }
         if (entering->flags & kAttackFlag) row->setsAttack = true;
+        if (entering->flags & kForceHit) row->forceHit = true;
         row->onRow = entering->onEnter;
       }
       // What the step does while it lasts.
@@ -332,6 +334,7 @@ void ApplyRow(MoveRun& run, const Row& row) {
   for (const char* sound : row.sounds)
     if (sound) PlaySample(sound);
   if (row.clearsHits) run.me.hitsLanded = 0;
+  if (row.forceHit) fight.forceHit = 1;
   if (row.strike) IssueStrike(run, *row.strike);
   if (row.setsAttack) run.attack = 1;
   if (row.onRow) row.onRow(run);

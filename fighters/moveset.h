@@ -58,6 +58,8 @@ enum : uint8_t {
   kAttackFlag = 2,   // the row entering the step sets the attack flag
   kReleases = 4,     // the row entering the step strikes through the fighter's code (a thrown
                      // knife, a fireball): the move list counts it as the move's strike
+  kForceHit = 8,     // the row entering the step makes its strike connect whatever the boxes say
+                     // (a throw's slam)
 };
 
 // What one step of a move does besides showing its pose for its time. All

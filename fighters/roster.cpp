@@ -9,8 +9,8 @@ const FighterDef* BuiltFighter(int characterId) {
       &kSkatoFighter,  // SKATO
       nullptr,         // HYKER
       nullptr,         // BEAKER
-      nullptr,         // MAKO
-      nullptr,         // SHADOW
+      &kMakoFighter,   // MAKO
+      &kShadowFighter, // SHADOW
       &kGenFighter,    // GEN
       nullptr,         // SNAKEY
       nullptr,         // PYTHON

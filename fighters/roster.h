@@ -9,3 +9,5 @@ const FighterDef* BuiltFighter(int characterId);
 extern const FighterDef kGenFighter;
 extern const FighterDef kJabberFighter;
 extern const FighterDef kSkatoFighter;
+extern const FighterDef kMakoFighter;
+extern const FighterDef kShadowFighter;

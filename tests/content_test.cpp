@@ -194,13 +194,35 @@ struct FighterRow {
   double boneTolerance;          // drawn units a bone may stretch between poses (rounding)
   std::vector<int> looseLines;   // lines that are no bone (a collar across a bending trunk)
   double minHeight, maxHeight;   // standing height at the fight's scale, canvas units
+  const char* block = nullptr;   // the rig block whose name the shared poses carry, when it is another's
 };
 
 const FighterRow kFighters[] = {
     {9, "GEN", 0.35, {32}, 165, 195},
     {3, "JABBER", 0.35, {}, 160, 190},
     {4, "SKATO", 0.35, {}, 140, 170},
+    {7, "MAKO", 0.35, {34}, 160, 200},
+    {8, "SHADOW", 0.35, {34}, 160, 200, "MAKO"},
 };
+
+// The skin pose the round start gives a fighter in colouring 1 or 2.
+int SkinOf(int characterId, int colourSet) {
+  Fighter& f = fighter[1];
+  const Fighter saved = f;
+  f.characterId = static_cast<int16_t>(characterId);
+  f.colourSet = static_cast<int16_t>(colourSet);
+  f.skinPose = 0;
+  ChooseSkin(1);
+  const int skin = f.skinPose;
+  f = saved;
+  return skin;
+}
+
+// A pose label names its fighter, or the rig block the fighter shares.
+bool LabelledFor(const std::string& label, const FighterRow& row) {
+  return label.rfind(std::string(row.rig) + " ", 0) == 0 ||
+         (row.block && label.rfind(std::string(row.block) + " ", 0) == 0);
+}
 
 // Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.
 constexpr int kHips = 1, kLastHeadPoint = 12, kLastLimbPoint = 24;
@@ -256,13 +278,14 @@ TEST(FighterPoses, EveryPoseTheMoveSetShowsIsDrawnAndBelongsToItsRig) {
       EXPECT_TRUE((map[n].kind == "pose" || map[n].kind == "held") && Owns(map[n], row.rig))
           << "the pose map gives it to " << map[n].kind << " " << map[n].owner;
       EXPECT_GT(Poses().poses[n].lineCount, 0);
-      EXPECT_EQ(Poses().poses[n].name.rfind(std::string(row.rig) + " ", 0), 0u) << Poses().poses[n].name;
+      EXPECT_TRUE(LabelledFor(Poses().poses[n].name, row)) << Poses().poses[n].name;
     }
   }
 }
 
 TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
   ASSERT_EQ(Poses().poses.size(), 901u);
+  const auto map = PoseMap();
   for (const FighterRow& row : kFighters) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     ASSERT_GT(stand.lineCount, 20) << row.rig;
@@ -275,7 +298,8 @@ TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
         EXPECT_EQ(p.to[j], stand.to[j]) << "line " << j;
         // The figure is recoloured by its skin, where colour 0 hides a line:
         // every line of the structure carries a colour.
-        if (j <= stand.lineCount && (stand.from[j] || stand.to[j])) {
+        // A skin may leave out a line another fighter on the same rig wears.
+        if (j <= stand.lineCount && (stand.from[j] || stand.to[j]) && map[n].kind != "skin") {
           EXPECT_NE(p.colour[j], 0) << "line " << j;
         }
       }
@@ -351,18 +375,46 @@ TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     auto skins = RigPoses(row, {"skin"});
     ASSERT_EQ(skins.size(), 2u);
-    // The skin of colouring 1 is the one the round start chooses for colour set 1.
-    fighter[1].characterId = static_cast<int16_t>(row.characterId);
-    fighter[1].colourSet = 1;
-    ChooseSkin(1);
-    const int first = fighter[1].skinPose;
-    ASSERT_TRUE(first == skins[0] || first == skins[1]) << "colouring 1 is skin " << first;
-    const Pose &one = Poses().poses[first], &two = Poses().poses[first == skins[0] ? skins[1] : skins[0]];
+    const int first = SkinOf(row.characterId, 1), second = SkinOf(row.characterId, 2);
+    EXPECT_TRUE((skins[0] == first && skins[1] == second) || (skins[0] == second && skins[1] == first))
+        << "the pose map's skins are not the ones the round start chooses";
+    const Pose &one = Poses().poses[first], &two = Poses().poses[second];
     int differing = 0;
     for (int j = 1; j <= one.lineCount; ++j) differing += one.colour[j] != two.colour[j];
     EXPECT_GE(differing, 8) << "the two colourings look alike";
-    // The animation poses are stored in colouring 1.
-    for (int j = 1; j <= one.lineCount; ++j) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+    // The animation poses are stored in the block's colouring 1, except for
+    // the lines that colouring leaves out (colour 0 in its skin).
+    if (!row.block)
+      for (int j = 1; j <= one.lineCount; ++j)
+        if (one.colour[j] != 0) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+  }
+}
+
+// Two fighters sharing a rig block are told apart by more than colour: each
+// wears lines the other's skins leave out (a crest, a hood, a scarf), so their
+// outlines differ in every pairing of their colourings.
+TEST(FighterPoses, FightersSharingARigWearDifferentOutlines) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters) {
+    if (!row.block) continue;
+    const FighterRow* owner = nullptr;
+    for (const FighterRow& other : kFighters)
+      if (std::string(other.rig) == row.block) owner = &other;
+    ASSERT_NE(owner, nullptr) << row.rig << " shares a block no row has";
+    for (int mine : {1, 2})
+      for (int theirs : {1, 2}) {
+        const Pose& a = Poses().poses[SkinOf(row.characterId, mine)];
+        const Pose& b = Poses().poses[SkinOf(owner->characterId, theirs)];
+        int onlyA = 0, onlyB = 0;
+        for (int j = 1; j <= 40; ++j) {
+          onlyA += a.colour[j] != 0 && b.colour[j] == 0;
+          onlyB += b.colour[j] != 0 && a.colour[j] == 0;
+        }
+        SCOPED_TRACE(std::string(row.rig) + " " + std::to_string(mine) + " against " + owner->rig + " " +
+                     std::to_string(theirs));
+        EXPECT_GE(onlyA, 3);
+        EXPECT_GE(onlyB, 2);
+      }
   }
 }
 

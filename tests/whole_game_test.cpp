@@ -99,15 +99,31 @@ TEST_F(WholeGame, LosingGoesThroughContinueAndNameEntryToGameOver) {
 }
 
 TEST_F(WholeGame, BeatingTheLadderShowsTheEndingAndTheCreditsThenTheHighScores) {
-  Script s = CoinStartAndPickGen();
-  s.Hold(190, 195, "SHIFT+P");
-  TypeName(s, 400, "WIN");
-  ASSERT_EQ(Run("max rounds to win 1\nhuman handicap 9\n", s, 2350), 0) << dir_->Read("err.txt");
-  const std::string trace = Trace();
+  // Every opponent of the ladder knocked out at once: how many there are
+  // depends on the fighters built, so a first run finds the frame at which
+  // the name entry of the ending opens, and a second one types the name.
+  auto knockOuts = [](int until) {
+    Script s = CoinStartAndPickGen();
+    for (int f = 190; f < until; f += 40) s.Hold(f, f + 5, "SHIFT+P");
+    return s;
+  };
+  ASSERT_EQ(Run("max rounds to win 1\nhuman handicap 9\n", knockOuts(9000), 9000), 0) << dir_->Read("err.txt");
+  std::string trace = Trace();
+  const size_t entry = trace.find("\"entryMode\":2");
+  ASSERT_NE(entry, std::string::npos) << "the ending never asked for a name";
+  const size_t line = trace.rfind("{\"frame\":", entry);
+  const int entryFrame = std::stoi(trace.substr(line + 9, 8));
+  std::filesystem::remove_all(dir_->Path() / "game");
+
+  Script s = knockOuts(entryFrame - 10);
+  TypeName(s, entryFrame + 2, "WIN");
+  ASSERT_EQ(Run("max rounds to win 1\nhuman handicap 9\n", s, entryFrame + 1950), 0) << dir_->Read("err.txt");
+  trace = Trace();
   for (const char* seen : {"{\"music\":\"end.mp3\"", "\"phase\":\"PART1\"", "\"storyText\":\"       THE DRAGON PALM",
                            "\"phase\":\"CREDIT1\"", "\"phase\":\"CREDIT7\"", "\"phase\":\"HIGHSCORES\""})
     EXPECT_NE(trace.find(seen), std::string::npos) << seen;
-  EXPECT_NE(HighScores().find("\"WIN\",10000,1,9\r\n"), std::string::npos) << HighScores();
+  EXPECT_NE(HighScores().find("\"WIN\","), std::string::npos) << HighScores();
+  EXPECT_NE(HighScores().find(",9\r\n"), std::string::npos) << HighScores();
 }
 
 } // namespace

@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  bool pair = pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900;
+  bool pair = pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900 && skinA >= 0 && skinA <= 900 &&
+              skinB >= 0 && skinB <= 900;
   if (out.empty() || from < 0 || to > 900 || from > to || cols < 1 || skin > 900) {
     std::cerr << "usage: pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"

@@ -57,6 +57,8 @@ enum : uint8_t {
   kAttackFlag = 2,   // the row entering the step sets the attack flag
   kReleases = 4,     // the row entering the step strikes through the fighter's code (a thrown
                      // knife, a fireball): the move list counts it as the move's strike
+  kMultiHit = 8,     // the step's strike is issued every frame in the step once the fighter's
+                     // multiHitDelay has run out, so it connects again and again
 };
 
 // What one step of a move does besides showing its pose for its time. All

@@ -3,7 +3,7 @@
 const FighterDef* BuiltFighter(int characterId) {
   static const FighterDef* const kBuilt[13] = {
       nullptr,         // (no fighter)
-      nullptr,         // DEVOZIRE
+      &kDevozireFighter, // DEVOZIRE
       nullptr,         // DAZIDI
       nullptr,         // JABBER
       nullptr,         // SKATO

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/fighter.h"
 #include "fight/physics.h"
 #include "fighters/roster.h"
 
@@ -196,6 +197,7 @@ struct FighterRow {
 };
 
 const FighterRow kFighters[] = {
+    {1, "DEVOZIRE", 0.35, {}, 170, 195},
     {9, "GEN", 0.35, {32}, 165, 195},
 };
 
@@ -348,12 +350,25 @@ TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     auto skins = RigPoses(row, {"skin"});
     ASSERT_EQ(skins.size(), 2u);
-    const Pose &one = Poses().poses[skins[0]], &two = Poses().poses[skins[1]];
+    // The skin table does not always give colouring 1 the lower number
+    // (DEVOZIRE 877 / 876): the label says which colouring a skin is.
+    const bool firstIsOne = Poses().poses[skins[0]].name == std::string(row.rig) + " SKIN 1";
+    const Pose &one = Poses().poses[skins[firstIsOne ? 0 : 1]], &two = Poses().poses[skins[firstIsOne ? 1 : 0]];
+    EXPECT_EQ(one.name, std::string(row.rig) + " SKIN 1");
+    EXPECT_EQ(two.name, std::string(row.rig) + " SKIN 2");
     int differing = 0;
     for (int j = 1; j <= one.lineCount; ++j) differing += one.colour[j] != two.colour[j];
     EXPECT_GE(differing, 8) << "the two colourings look alike";
-    // The animation poses are stored in colouring 1 (the lower skin number).
+    // The animation poses are stored in colouring 1.
     for (int j = 1; j <= one.lineCount; ++j) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+    // The fight's skin table picks the skin of the colouring chosen.
+    for (int colourSet : {1, 2}) {
+      fighter[1].characterId = static_cast<int16_t>(row.characterId);
+      fighter[1].colourSet = static_cast<int16_t>(colourSet);
+      ChooseSkin(1);
+      ASSERT_TRUE(fighter[1].skinPose >= 0 && fighter[1].skinPose <= 900);
+      EXPECT_EQ(Poses().poses[fighter[1].skinPose].name, std::string(row.rig) + " SKIN " + std::to_string(colourSet));
+    }
   }
 }
 

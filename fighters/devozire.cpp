@@ -2,6 +2,7 @@
 // fan. Her cobra coils low and darts the fan out three times as she glides
 // in; her whizz winds the fan behind her and whirls it through the opponent,
 // cutting again every time the fan comes round.
+#include "engine/engine.h"
 #include "fighters/roster.h"
 #include "poses_gen.h"
 
@@ -12,6 +13,15 @@ namespace pose = pose_gen::devozire;
 constexpr int16_t kCobraEntry = 300;
 constexpr int16_t kWhizzEntry = 400;
 constexpr int16_t kCrouchFanEntry = 150;
+
+// Her specials carry her: the cobra's rising dart lifts her off her feet for
+// a moment and sets her down again, the whizz spins her forward.
+double Dt() { return engine.frameDelta; }
+void Lift(MoveRun& run) { MoveUp(run, 0.15 * Dt()); }
+void SetDown(MoveRun& run) { MoveDown(run, 0.15 * Dt()); }
+void SpinIn(MoveRun& run) { MoveForward(run, 0.12 * Dt()); }
+void CutIn(MoveRun& run) { MoveForward(run, 0.06 * Dt()); }
+void SpinOut(MoveRun& run) { MoveBack(run, 0.05 * Dt()); }
 
 // A strike whose damage follows the strength of the special (3, 2, 1).
 constexpr StrikeDef ByStrength(StrikeDef s, double heavy, double middle, double light) {
@@ -144,10 +154,10 @@ const MoveDef kMoves[] = {
                {.step = 305, .strike = ByStrength(Hit(pose::kCobraDart, 0, 200, 30, 20, 15, 3), 14, 12, 10),
                 .sound = "cobrastrike.wav", .drive = 0.4f},
                {.step = 306, .strike = ByStrength(Hit(pose::kCobraRise, 0, 220, 30, 20, 15, 3), 16, 14, 12),
-                .flags = kLinger, .drive = 0.36f},
+                .flags = kLinger, .drive = 0.36f, .during = Lift},
                {.step = 307, .strike = ByStrength(Hit(pose::kCobraFang, 0, 320, 120, 36, 40, 5), 22, 18, 15),
                 .flags = kAttackFlag, .drive = 0.32f},
-               {.step = 308, .drive = 0.28f},
+               {.step = 308, .drive = 0.28f, .during = SetDown},
                {.step = 309, .drive = 0.25f},
                {.step = 310, .drive = 0.22f},
                {.step = 311, .drive = 0.19f},
@@ -160,9 +170,10 @@ const MoveDef kMoves[] = {
      .steps = 4, .sound = "swipe6.wav",
      .poses = {pose::kWhizzWind, pose::kWhizzSpin, pose::kWhizzCut, pose::kWhizzCutLow},
      .times = {500, 450, 150},
-     .notes = {{.step = 401, .sound = "vultiriagrunt.wav"},
+     .notes = {{.step = 401, .sound = "vultiriagrunt.wav", .during = SpinIn},
                {.step = 402, .strike = ByStrength(Hit(pose::kWhizzCut, 0, 200, 20, 16, 12, 3), 12, 10, 8),
-                .flags = kMultiHit | kAttackFlag}},
+                .flags = kMultiHit | kAttackFlag, .during = CutIn},
+               {.step = 403, .during = SpinOut}},
      .end = {kStand, 1, 100}},
 };
 
@@ -193,6 +204,14 @@ void Specials(MoveRun& run) {
   if (run.step == 20 && WordIs(run, kDuck) && Pressed(3)) StartMove(run, kCrouchFanEntry, kLowAttack);
 }
 
+// The cobra's hop never outlasts the cobra: stopped in the middle of it
+// (hit, or the round over), she is back on her feet at once.
+void PerFrame(MoveRun& run) {
+  Fighter& me = run.me;
+  const bool hopping = run.step >= kCobraEntry + 6 && run.step <= kCobraEntry + 8;
+  if (!hopping && me.grabState == 0 && me.airborne == 0 && me.y < kGroundY && me.y > kGroundY - 20) me.y = kGroundY;
+}
+
 } // namespace
 
 const FighterDef kDevozireFighter = {
@@ -211,4 +230,5 @@ const FighterDef kDevozireFighter = {
     .moves = kMoves,
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
+    .perFrame = PerFrame,
 };

@@ -4,7 +4,7 @@ const FighterDef* BuiltFighter(int characterId) {
   static const FighterDef* const kBuilt[13] = {
       nullptr,         // (no fighter)
       &kDevozireFighter, // DEVOZIRE
-      nullptr,         // DAZIDI
+      &kDazidiFighter, // DAZIDI
       nullptr,         // JABBER
       nullptr,         // SKATO
       nullptr,         // HYKER

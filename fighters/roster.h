@@ -7,4 +7,5 @@ const FighterDef* BuiltFighter(int characterId);
 
 // Each fighter's definition lives in its own file.
 extern const FighterDef kDevozireFighter;
+extern const FighterDef kDazidiFighter;
 extern const FighterDef kGenFighter;

@@ -198,6 +198,7 @@ struct FighterRow {
 
 const FighterRow kFighters[] = {
     {1, "DEVOZIRE", 0.35, {}, 170, 195},
+    {2, "DAZIDI", 0.35, {32}, 135, 165},
     {9, "GEN", 0.35, {32}, 165, 195},
 };
 

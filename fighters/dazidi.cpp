@@ -267,15 +267,18 @@ bool HoldStep(int step) {
 void PerFrame(MoveRun& run) {
   Fighter& me = run.me;
   // The hold: the opponent hangs from his hand. Anything else he does (hit,
-  // jumping, the round over) lets go, so a hold never outlives its moves.
+  // jumping) lets go, and so does the end of the round, even a draw that
+  // leaves him standing: a hold never outlives its moves or the round.
   if (Holding(run)) {
-    if (HoldStep(run.step) && HoldStep(run.next) && run.them.grabState == 2) {
+    if (HoldStep(run.step) && HoldStep(run.next) && run.them.grabState == 2 && me.controlsLive == 1) {
       run.them.x = me.strikeX;
       run.them.state = "MONKEY_GRABBED";
     } else {
       LetGo(run.them);
     }
   }
+  // Let go by the fight itself (struggled free, knocked out): no longer held.
+  if (run.them.grabState == 0 && run.them.state == "MONKEY_GRABBED") run.them.state = "HIT";
   // Pounding a head: he hangs in the air, sinking slowly.
   if (run.step >= kBrainEntry && run.step < kBrainEntry + 17 && me.vy > 0.05) me.vy = 0.05;
 }

@@ -19,11 +19,6 @@ constexpr int16_t kHoldCrouch = 455;  // crouched with the opponent overhead
 constexpr int16_t kFlingEntry = 500;
 constexpr int16_t kFlingRelease = 504;
 
-constexpr StrikeDef ByStrength(StrikeDef s, double heavy, double middle, double light) {
-  s.byStrength[0] = heavy, s.byStrength[1] = middle, s.byStrength[2] = light;
-  return s;
-}
-
 // The seven blows of the brain damage, all on the head.
 constexpr StrikeDef kBrainBlow = ByStrength(Hit(pose::kBrainSmash, 0, 480, 80, 40, 20, 6), 9, 8, 7);
 

@@ -23,12 +23,6 @@ void SpinIn(MoveRun& run) { MoveForward(run, 0.12 * Dt()); }
 void CutIn(MoveRun& run) { MoveForward(run, 0.06 * Dt()); }
 void SpinOut(MoveRun& run) { MoveBack(run, 0.05 * Dt()); }
 
-// A strike whose damage follows the strength of the special (3, 2, 1).
-constexpr StrikeDef ByStrength(StrikeDef s, double heavy, double middle, double light) {
-  s.byStrength[0] = heavy, s.byStrength[1] = middle, s.byStrength[2] = light;
-  return s;
-}
-
 const MoveDef kMoves[] = {
     // ---- standing
     {.name = "stand 6", .notation = "6", .input = {Stance::kStanding, 6}, .entry = 50, .steps = 7,

@@ -227,6 +227,15 @@ constexpr StrikeDef Hit(int16_t pose, double damage, double stun, double push, i
   return s;
 }
 
+// A strike whose damage follows the strength of the special in progress:
+// heavy, middle and light for strength 3, 2 and 1.
+constexpr StrikeDef ByStrength(StrikeDef s, double heavy, double middle, double light) {
+  s.byStrength[0] = heavy;
+  s.byStrength[1] = middle;
+  s.byStrength[2] = light;
+  return s;
+}
+
 // ---- Reading the tables (move list, filmstrips) ------------------------------
 
 // How long step entry + index lasts, in ms: the entry step none (its row runs

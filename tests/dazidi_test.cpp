@@ -4,12 +4,11 @@
 // against GEN to its end.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
 #include <string>
 
 #include "fighters/roster.h"
 #include "tests/fight_fixture.h"
+#include "tests/match_script.h"
 
 namespace {
 
@@ -217,66 +216,46 @@ TEST_F(Dazidi, TheFlingThrowsTheOpponentToAHardLanding) {
 // The real program: DAZIDI against a standing GEN; every special in the first
 // round, then plain attacks until the match is won.
 TEST(WholeMatch, ScriptedDazidiAgainstGenUsesEverySpecialAndWins) {
-  TempDir dir;
-  std::string script;
-  int f = 240;
-  auto hold = [&](int frames, const char* keys) {
-    script += std::to_string(f) + "-" + std::to_string(f + frames - 1) + " " + keys + "\n";
-    f += frames;
-  };
-  hold(100, "RIGHT");
-  hold(1, "RIGHT+D");  // the grab
-  f += 30;
-  hold(60, "LEFT");    // carried back towards the middle
-  hold(4, "DOWN");
-  hold(1, "DOWN+D");   // the fling
-  f += 150;
-  hold(80, "RIGHT");
-  hold(2, "DOWN");
-  hold(2, "DOWN+RIGHT");
-  hold(2, "RIGHT");
-  hold(1, "RIGHT+Z");  // the flip
-  f += 90;
-  hold(20, "RIGHT");
-  hold(3, "UP");
-  f += 15;
-  hold(1, "RIGHT");
-  hold(1, "DOWN");
-  hold(1, "DOWN+RIGHT");
-  hold(1, "DOWN+RIGHT+D");  // brain damage
-  f += 90;
-  while (f < 4600) {
-    hold(25, "RIGHT");
-    hold(1, "D");
-    f += 55;
-    hold(1, "C");
-    f += 50;
-    hold(1, "S");
-    f += 40;
+  KeyScript keys;
+  keys.Wait(239);  // the announcer
+  keys.Hold(100, "RIGHT");
+  keys.Hold(1, "RIGHT+D");  // the grab
+  keys.Wait(30);
+  keys.Hold(60, "LEFT");    // carried back towards the middle
+  keys.Hold(4, "DOWN");
+  keys.Hold(1, "DOWN+D");   // the fling
+  keys.Wait(150);
+  keys.Hold(80, "RIGHT");
+  keys.Hold(2, "DOWN");
+  keys.Hold(2, "DOWN+RIGHT");
+  keys.Hold(2, "RIGHT");
+  keys.Hold(1, "RIGHT+Z");  // the flip
+  keys.Wait(90);
+  keys.Hold(20, "RIGHT");
+  keys.Hold(3, "UP");
+  keys.Wait(15);
+  keys.Hold(1, "RIGHT");
+  keys.Hold(1, "DOWN");
+  keys.Hold(1, "DOWN+RIGHT");
+  keys.Hold(1, "DOWN+RIGHT+D");  // brain damage
+  keys.Wait(90);
+  while (keys.frame < 4600) {    // then plain attacks till the match is won
+    keys.Hold(25, "RIGHT");
+    keys.Hold(1, "D");
+    keys.Wait(55);
+    keys.Hold(1, "C");
+    keys.Wait(50);
+    keys.Hold(1, "S");
+    keys.Wait(40);
   }
-  dir.Write("match.txt", script);
-  const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
-                              " --frames 4600 --fight DAZIDI:GEN --input " + (dir.Path() / "match.txt").string() +
-                              " --trace " + trace + " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(trace);
-  std::set<int> steps;
-  bool matchWon = false;
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find("\"fighter1\":{");
-    if (at == std::string::npos) continue;
-    const size_t step = line.find("\"step\":", at);
-    if (step != std::string::npos) steps.insert(std::stoi(line.substr(step + 7)));
-    const size_t side = line.find("\"side1\":{");
-    matchWon = matchWon || (side != std::string::npos && line.find("\"roundsWon\":2", side) < line.find('}', side));
-  }
+  const MatchTrace match = RunScriptedMatch("DAZIDI:GEN", 4600, keys);
+  ASSERT_TRUE(match.ran);
   for (int entry : {450, 500, 300, 400}) {
     bool reached = false;
-    for (int s : steps) reached = reached || InMove(s, entry);
+    for (int s : match.steps1) reached = reached || InMove(s, entry);
     EXPECT_TRUE(reached) << "the special at step " << entry;
   }
-  EXPECT_TRUE(matchWon);
+  EXPECT_TRUE(match.side1Won);
 }
 
 } // namespace

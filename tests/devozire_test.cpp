@@ -3,13 +3,12 @@
 // out of her hand, and a scripted match against GEN to its end.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
 #include <string>
 
 #include "fight/hits.h"
 #include "fighters/roster.h"
 #include "tests/fight_fixture.h"
+#include "tests/match_script.h"
 
 namespace {
 
@@ -159,49 +158,29 @@ TEST_F(Devozire, AHeavyComboKnocksHerFanAwayAndItFliesOff) {
 // The real program: DEVOZIRE against a standing GEN, closing in and using
 // both specials again and again, to the end of the match.
 TEST(WholeMatch, ScriptedDevozireAgainstGenUsesBothSpecialsAndWins) {
-  TempDir dir;
-  std::string script;
-  int f = 240;
-  auto hold = [&](int frames, const char* keys) {
-    script += std::to_string(f) + "-" + std::to_string(f + frames - 1) + " " + keys + "\n";
-    f += frames;
-  };
+  KeyScript keys;
+  keys.Wait(239);  // the announcer
   for (int cycle = 0; cycle < 14; ++cycle) {
-    hold(41, "RIGHT");
-    hold(75, "DOWN+LEFT");  // both charges at once
-    hold(2, "UP");
-    hold(1, "UP+D");        // the cobra
-    f += 72;
-    hold(31, "RIGHT");
-    hold(75, "DOWN+LEFT");
-    hold(2, "RIGHT");
-    hold(1, "RIGHT+C");     // the whizz
-    f += 72;
-    hold(1, "D");
-    f += 39;
+    keys.Hold(41, "RIGHT");
+    keys.Hold(75, "DOWN+LEFT");  // both charges at once
+    keys.Hold(2, "UP");
+    keys.Hold(1, "UP+D");        // the cobra
+    keys.Wait(72);
+    keys.Hold(31, "RIGHT");
+    keys.Hold(75, "DOWN+LEFT");
+    keys.Hold(2, "RIGHT");
+    keys.Hold(1, "RIGHT+C");     // the whizz
+    keys.Wait(72);
+    keys.Hold(1, "D");
+    keys.Wait(39);
   }
-  dir.Write("match.txt", script);
-  const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
-                              " --frames 5200 --fight DEVOZIRE:GEN --input " + (dir.Path() / "match.txt").string() +
-                              " --trace " + trace + " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(trace);
-  std::set<int> steps;
-  bool matchWon = false;
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find("\"fighter1\":{");
-    if (at == std::string::npos) continue;
-    const size_t step = line.find("\"step\":", at);
-    if (step != std::string::npos) steps.insert(std::stoi(line.substr(step + 7)));
-    const size_t side = line.find("\"side1\":{");
-    matchWon = matchWon || (side != std::string::npos && line.find("\"roundsWon\":2", side) < line.find('}', side));
-  }
+  const MatchTrace match = RunScriptedMatch("DEVOZIRE:GEN", 5200, keys);
+  ASSERT_TRUE(match.ran);
   bool cobra = false, whizz = false;
-  for (int s : steps) cobra = cobra || InMove(s, 300), whizz = whizz || InMove(s, 400);
+  for (int s : match.steps1) cobra = cobra || InMove(s, 300), whizz = whizz || InMove(s, 400);
   EXPECT_TRUE(cobra);
   EXPECT_TRUE(whizz);
-  EXPECT_TRUE(matchWon);
+  EXPECT_TRUE(match.side1Won);
 }
 
 } // namespace

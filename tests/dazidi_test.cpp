@@ -35,10 +35,7 @@ class Dazidi : public FightTest {
   static bool LetGo() { return fighter[1].grabState == 0 && fighter[2].grabState == 0; }
 };
 
-bool InMove(int step, int entry) {
-  const MoveDef* move = FindMove(*BuiltFighter(2), static_cast<int16_t>(entry));
-  return move && step >= entry && step < entry + move->steps;
-}
+bool InMove(int step, int entry) { return InMoveOf(2, step, entry); }
 
 // Grab: standing, 6 while holding toward, the hand on the opponent. Flip: a
 // forward quarter circle with 3 / 2 / 1. Brain damage: an uppercut motion in

@@ -14,10 +14,7 @@ namespace {
 
 class Devozire : public FightTest {};
 
-bool InMove(int step, int entry) {
-  const MoveDef* move = FindMove(*BuiltFighter(1), static_cast<int16_t>(entry));
-  return move && step >= entry && step < entry + move->steps;
-}
+bool InMove(int step, int entry) { return InMoveOf(1, step, entry); }
 
 // Cobra: down charge, then up with 6 / 5 / 4, crouching. Whizz: back charge,
 // then toward with 3 / 2 / 1, on the ground.

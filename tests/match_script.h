@@ -6,7 +6,15 @@
 #include <set>
 #include <string>
 
+#include "fighters/roster.h"
 #include "tests/test_support.h"
+
+// True when the step lies in the fighter's move that starts at `entry`.
+inline bool InMoveOf(int characterId, int step, int entry) {
+  const FighterDef* def = BuiltFighter(characterId);
+  const MoveDef* move = def ? FindMove(*def, static_cast<int16_t>(entry)) : nullptr;
+  return move && step >= entry && step < entry + move->steps;
+}
 
 // Player keys held over runs of frames, in the --input form.
 struct KeyScript {

@@ -36,6 +36,7 @@ struct Row {
   const char* sounds[2] = {};
   const StrikeDef* strike = nullptr;  // issued by the row
   const StrikeDef* linger = nullptr;  // re-issued in the step until one connects
+  const StrikeDef* multi = nullptr;   // re-issued in the step whenever multiHitDelay has run out
   bool clearsHits = false;
   bool setsAttack = false;
   bool forceHit = false;
@@ -99,7 +100,7 @@ bool BuildTable(const FighterDef& def, char* error, int errorSize) {
         if (entering->sound) row->sounds[row->sounds[0] ? 1 : 0] = entering->sound;
         if (entering->strike.hitPose != 0) {
           if (entering->flags & kLinger) row->clearsHits = true;
-          else row->strike = &entering->strike;
+          else if (!(entering->flags & kMultiHit)) row->strike = &entering->strike;
         }
         if (entering->flags & kAttackFlag) row->setsAttack = true;
         if (entering->flags & kForceHit) row->forceHit = true;
@@ -108,6 +109,7 @@ bool BuildTable(const FighterDef& def, char* error, int errorSize) {
       // What the step does while it lasts.
       if (const StepNote* own = NoteOf(move, step)) {
         if ((own->flags & kLinger) && own->strike.hitPose != 0) row->linger = &own->strike;
+        if ((own->flags & kMultiHit) && own->strike.hitPose != 0) row->multi = &own->strike;
         row->drive = own->drive;
         row->during = own->during;
       }
@@ -392,6 +394,7 @@ void RunMoveSet() {
 
   me.drawAngle = 0;
   me.pushMode = 0;
+  me.multiHitDelay = me.multiHitDelay > engine.frameDelta ? me.multiHitDelay - engine.frameDelta : 0;
   const FighterPhysics& ph = def->physics;
   fight.maxSpeedX = ph.maxSpeedX;
   fight.gravity = ph.gravity;
@@ -456,6 +459,7 @@ void RunMoveSet() {
   } else if (const Row* row = RowOf(id, run.step); row && row->present) {
     run.pose = row->pose;
     if (row->linger && me.hitsLanded == 0 && !handedToLinger) IssueStrike(run, *row->linger);
+    if (row->multi && me.multiHitDelay <= 0) IssueStrike(run, *row->multi);
     if (row->drive != 0) me.vx = me.facing == 1 ? row->drive : -row->drive;
     if (row->during) row->during(run);
   }

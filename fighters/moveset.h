@@ -60,6 +60,8 @@ enum : uint8_t {
                      // knife, a fireball): the move list counts it as the move's strike
   kForceHit = 8,     // the row entering the step makes its strike connect whatever the boxes say
                      // (a throw's slam)
+  kMultiHit = 16,     // the step's strike is issued every frame in the step once the fighter's
+                     // multiHitDelay has run out, so it connects again and again
 };
 
 // What one step of a move does besides showing its pose for its time. All

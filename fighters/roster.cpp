@@ -3,8 +3,8 @@
 const FighterDef* BuiltFighter(int characterId) {
   static const FighterDef* const kBuilt[13] = {
       nullptr,         // (no fighter)
-      nullptr,         // DEVOZIRE
-      nullptr,         // DAZIDI
+      &kDevozireFighter, // DEVOZIRE
+      &kDazidiFighter, // DAZIDI
       &kJabberFighter, // JABBER
       &kSkatoFighter,  // SKATO
       nullptr,         // HYKER

@@ -198,6 +198,8 @@ struct FighterRow {
 };
 
 const FighterRow kFighters[] = {
+    {1, "DEVOZIRE", 0.35, {}, 170, 195},
+    {2, "DAZIDI", 0.35, {32}, 135, 165},
     {9, "GEN", 0.35, {32}, 165, 195},
     {3, "JABBER", 0.35, {}, 160, 190},
     {4, "SKATO", 0.35, {}, 140, 170},
@@ -472,6 +474,37 @@ TEST(FighterPoses, EveryStrikeReachesAnOpponentAtTouchingDistance) {
         }
       }
   }
+}
+
+// Without her fan DEVOZIRE is drawn without line 19 and without every line
+// her skin paints in colour 8: those must be exactly the fan's lines, all
+// hanging from her front fist, and her near shin must be a line of its own.
+TEST(FighterPoses, DevozireLosingHerFanHidesTheFanAndNothingElse) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  constexpr int kFistF = 15, kKneeF = 19, kAnkleF = 20, kHiddenColour = 8;
+  const FighterRow row = {1, "DEVOZIRE", 0, {}, 0, 0};
+  const auto skins = RigPoses(row, {"skin"});
+  ASSERT_EQ(skins.size(), 2u);
+  for (int n : RigPoses(row, {"pose", "held", "skin"})) {
+    const Pose& p = Poses().poses[n];
+    SCOPED_TRACE("pose " + std::to_string(n) + " " + p.name);
+    EXPECT_EQ(p.from[19] + p.to[19] + p.colour[19], 0) << "line 19 is drawn";
+    int shins = 0, fan = 0;
+    for (int j = 1; j <= p.lineCount; ++j) {
+      shins += p.from[j] == kKneeF && p.to[j] == kAnkleF;
+      bool hidden = false;
+      for (int skin : skins) hidden = hidden || Poses().poses[skin].colour[j] == kHiddenColour;
+      if (!hidden) continue;
+      ++fan;
+      // A rib from the fist, or the rim between two rib ends.
+      const bool rib = p.from[j] == kFistF;
+      const bool rim = p.from[j] > 28 && p.to[j] > 28;
+      EXPECT_TRUE(rib || rim) << "line " << j << " is hidden with the fan";
+    }
+    EXPECT_EQ(shins, 1) << "her near shin";
+    EXPECT_EQ(fan, 5) << "three ribs and two rims";
+  }
+  EXPECT_GT(Poses().poses[129].lineCount, 0) << "the fan drawn while it flies";
 }
 
 // The computer's long attack for GEN is button 3 (the lunge punch, hit pose

@@ -132,6 +132,8 @@ TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
        ":3: fighter X: part trunk of skeleton body has no paint"},
       {"a paint for a part the skeleton lacks", x + "paint tail = red red\n", ":6: paint: skeleton body has no part 'tail'"},
       {"an own line over a skeleton part", x + "line 1 hips belly red red\n", ":6: line 1 is part trunk of skeleton body"},
+      {"a loose end following no bone", x + "tail fan hips 20 0 fistZ\n",
+       ":6: tail: 'fistZ' is not flow, spine, chest, neck, head, fistF or fistB"},
       {"a colour name taken twice", x + "colour gen_skin = cloth_red.1\n", ":6: colour: 'gen_skin' already names entry"},
       {"a colour name for an unknown colour", x + "colour x_robe = cloth_plaid.1\n", ":6: unknown colour 'cloth_plaid.1'"},
       {"a label too long for the pose file", x + "pose a \"X A LABEL FAR TOO LONG FOR THE POSE FILE\"\n",

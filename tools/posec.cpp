@@ -278,7 +278,7 @@ struct Tail {
   std::string base;   // point name it hangs from
   double length = 10;
   double offset = 0;  // degrees added to the direction it follows
-  std::string follow; // "flow" or a bone: spine chest neck head
+  std::string follow; // "flow" or a bone: spine chest neck head, or a hand held item: fistF fistB
   int point = 0;
 };
 
@@ -644,6 +644,8 @@ Body BuildBody(const Fighter& f, const Joints& j) {
                  : t.follow == "chest" ? j.chest
                  : t.follow == "neck"  ? j.neck
                  : t.follow == "head"  ? j.head
+                 : t.follow == "fistF" ? j.armF[2]
+                 : t.follow == "fistB" ? j.armB[2]
                                        : j.flow;
     p[t.point] = p[base] + Dir(dir + t.offset) * t.length;
   }
@@ -806,6 +808,9 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
     tail.name = t[1];
     tail.base = t[2];
     tail.follow = t.size() > 5 ? t[5] : "flow";
+    static const std::vector<std::string> kFollows = {"flow", "spine", "chest", "neck", "head", "fistF", "fistB"};
+    if (std::find(kFollows.begin(), kFollows.end(), tail.follow) == kFollows.end())
+      Error(where, "tail: '" + tail.follow + "' is not flow, spine, chest, neck, head, fistF or fistB");
     tail.point = P_FIRST_EXTRA + static_cast<int>(f.tails.size());
     if (tail.point > 36) Error(where, "tail: no point left (points 37..40 carry the fight geometry)");
     if (PointIndex(f, tail.base) < 0) Error(where, "tail: unknown base point '" + tail.base + "'");

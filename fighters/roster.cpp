@@ -7,8 +7,8 @@ const FighterDef* BuiltFighter(int characterId) {
       nullptr,         // DAZIDI
       nullptr,         // JABBER
       nullptr,         // SKATO
-      nullptr,         // HYKER
-      nullptr,         // BEAKER
+      &kHykerFighter,  // HYKER
+      &kBeakerFighter, // BEAKER
       nullptr,         // MAKO
       nullptr,         // SHADOW
       &kGenFighter,    // GEN

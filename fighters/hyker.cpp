@@ -139,11 +139,11 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Style& s) {
            {40, 45, 50, 80, 70}, {Strike(103, punch, s.stand2, 150, 40, 25, 16, 3)}, 104, kToStand),
       Move("stand 1", "1", Standing(1), 110, "swipe5.wav", {s.stand, s.stand, s.guard, punch, punch, s.stand},
            {40, 40, 40, 70, 60}, {Strike(113, punch, s.stand1, 120, 40, 20, 15, 2)}, 114, {kStand, 1, 90}),
-      // ---- crouching: punches on 6 / 5 / 4 (6 ends in an uppercut), sweeps on 3 / 2 / 1
+      // ---- crouching: punches on 6 / 5 / 4 (6 follows with a sweep), sweeps on 3 / 2 / 1
       Move("crouch 6", "down + 6", Crouching(6), 120, "swipe6.wav",
-           {crouch, crouch, crouch, lowPunch, lowPunch, crouch, rising, rising, crouch, crouch},
+           {crouch, crouch, crouch, lowPunch, lowPunch, crouch, sweep, sweep, crouch, crouch},
            {30, 40, 40, 80, 50, 50, 110, 80, 70},
-           {Strike(123, lowPunch, s.crouch6a, 200, 20, 25, 20, 4), Strike(126, rising, s.crouch6b, 380, 100, 30, 110, 5)},
+           {Strike(123, lowPunch, s.crouch6a, 200, 20, 25, 20, 4), Strike(126, sweep, s.crouch6b, 380, 100, 30, 110, 5)},
            128, kToDuck),
       Move("crouch 5", "down + 5", Crouching(5), 140, "swipe4.wav",
            {crouch, crouch, crouch, lowPunch, lowPunch, crouch}, {40, 40, 40, 90, 70},
@@ -250,7 +250,7 @@ bool StartRoll(MoveRun& run) {
   if (!DownCharge(run)) return false;
   const int strength = StrengthFrom(3, 2, 1);
   if (strength == 0) return false;
-  static const double kRise[4] = {0, 0.9, 1.0, 1.1};
+  static const double kRise[4] = {0, 0.6, 0.7, 0.8};  // a low hop, longer for stronger buttons
   StartMove(run, kRollEntry, kAirAttack);
   me.holdDown = 0;
   me.attackStrength = static_cast<int16_t>(strength);

@@ -193,10 +193,15 @@ struct FighterRow {
   double boneTolerance;          // drawn units a bone may stretch between poses (rounding)
   std::vector<int> looseLines;   // lines that are no bone (a collar across a bending trunk)
   double minHeight, maxHeight;   // standing height at the fight's scale, canvas units
+  // A rig whose poses the move set may show too (two fighters on one body):
+  // the pose map names both as owners, and those poses must fit this rig.
+  const char* sharedRig = nullptr;
 };
 
 const FighterRow kFighters[] = {
     {9, "GEN", 0.35, {32}, 165, 195},
+    {5, "HYKER", 0.35, {29}, 180, 235},
+    {6, "BEAKER", 0.35, {29}, 150, 185, "HYKER"},
 };
 
 // Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.
@@ -253,7 +258,10 @@ TEST(FighterPoses, EveryPoseTheMoveSetShowsIsDrawnAndBelongsToItsRig) {
       EXPECT_TRUE((map[n].kind == "pose" || map[n].kind == "held") && Owns(map[n], row.rig))
           << "the pose map gives it to " << map[n].kind << " " << map[n].owner;
       EXPECT_GT(Poses().poses[n].lineCount, 0);
-      EXPECT_EQ(Poses().poses[n].name.rfind(std::string(row.rig) + " ", 0), 0u) << Poses().poses[n].name;
+      const std::string& label = Poses().poses[n].name;
+      EXPECT_TRUE(label.rfind(std::string(row.rig) + " ", 0) == 0 ||
+                  (row.sharedRig && label.rfind(std::string(row.sharedRig) + " ", 0) == 0))
+          << label;
     }
   }
 }

@@ -94,8 +94,11 @@ bool BuildTable(const FighterDef& def, char* error, int errorSize) {
       if (last) row->word = move.end.word;
       if (i == 0) row->sounds[0] = move.sound;
       if (!last && move.open == step + 1) row->word = kOpen;
-      // What the step being entered asks of this row.
-      if (const StepNote* entering = last ? nullptr : NoteOf(move, step + 1)) {
+      // What the step being entered asks of this row. The last row of a move
+      // that loops back into itself enters that step again, with its effects.
+      const bool loops = move.end.step > move.entry && move.end.step < move.entry + move.steps;
+      const StepNote* entering = !last ? NoteOf(move, step + 1) : loops ? NoteOf(move, move.end.step) : nullptr;
+      if (entering) {
         if (entering->word != kKeep) row->word = entering->word;
         if (entering->sound) row->sounds[row->sounds[0] ? 1 : 0] = entering->sound;
         if (entering->strike.hitPose != 0) {

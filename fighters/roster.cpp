@@ -7,8 +7,8 @@ const FighterDef* BuiltFighter(int characterId) {
       &kDazidiFighter, // DAZIDI
       &kJabberFighter, // JABBER
       &kSkatoFighter,  // SKATO
-      nullptr,         // HYKER
-      nullptr,         // BEAKER
+      &kHykerFighter,  // HYKER
+      &kBeakerFighter, // BEAKER
       &kMakoFighter,   // MAKO
       &kShadowFighter, // SHADOW
       &kGenFighter,    // GEN

@@ -13,3 +13,5 @@ extern const FighterDef kJabberFighter;
 extern const FighterDef kSkatoFighter;
 extern const FighterDef kMakoFighter;
 extern const FighterDef kShadowFighter;
+extern const FighterDef kHykerFighter;
+extern const FighterDef kBeakerFighter;

@@ -222,7 +222,7 @@ TEST(MakoShadowMatch, ScriptedFightsReachEverySpecialAndTheMatchEnd) {
     dir.Write("match.txt", script);
     const std::string trace = (dir.Path() / "trace.jsonl").string();
     const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
-                                " --frames 5000 --fight " + name + ":cpu-GEN --input " +
+                                " --frames 5000 --fight " + name + ":GEN --input " +
                                 (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(trace);

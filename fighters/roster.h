@@ -7,3 +7,5 @@ const FighterDef* BuiltFighter(int characterId);
 
 // Each fighter's definition lives in its own file.
 extern const FighterDef kGenFighter;
+extern const FighterDef kSnakeyFighter;
+extern const FighterDef kPythonFighter;

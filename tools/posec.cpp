@@ -268,10 +268,14 @@ struct Tail {
   int point = 0;
 };
 
+// Colourings 1 and 2 are the fighter's own; 3 and 4 its partner's, a second
+// fighter drawn on the same rig (its own poses labelled with its name).
+constexpr int kColourings = 4;
+
 struct FighterLine {
   int number = 0;
   std::string from, to;
-  int colour[3] = {0, 0, 0}; // by colouring 1, 2
+  int colour[kColourings + 1] = {}; // by colouring 1..4
   std::string where;
 };
 
@@ -293,7 +297,7 @@ std::vector<Skeleton> gSkeletons;
 
 struct Paint {
   std::string part, where;
-  int colour[3] = {0, 0, 0};
+  int colour[kColourings + 1] = {};
   bool hidden = false; // "none": the fighter has no such line
 };
 
@@ -343,6 +347,7 @@ struct Fighter {
   std::vector<Range> ranges;
   std::vector<PoseSpec> poses;
   std::vector<Skin> skins;
+  std::string partner; // a second fighter on this rig: colourings 3 and 4
   std::map<int, Joints> resolved;
   std::map<int, bool> resolving;
   std::string where;
@@ -784,12 +789,12 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
     if (PointIndex(f, tail.base) < 0) Error(where, "tail: unknown base point '" + tail.base + "'");
     f.tails.push_back(tail);
   } else if (t[0] == "paint") {
-    // paint PART... = COLOUR1 COLOUR2 (or "= none": the fighter has no such line)
+    // paint PART... = COLOUR1 COLOUR2 [COLOUR3 COLOUR4] (or "= none": the fighter has no such line)
     auto eq = std::find(t.begin(), t.end(), "=");
     size_t colours = static_cast<size_t>(t.end() - eq);
     bool hidden = colours == 2 && eq[1] == "none";
-    if (eq == t.begin() + 1 || eq == t.end() || (colours != 3 && !hidden)) {
-      Error(where, "paint: expected PART... = COLOUR1 COLOUR2");
+    if (eq == t.begin() + 1 || eq == t.end() || (colours != 3 && colours != 5 && !hidden)) {
+      Error(where, "paint: expected PART... = COLOUR1 COLOUR2 [COLOUR3 COLOUR4]");
       return;
     }
     for (auto it = t.begin() + 1; it != eq; ++it) {
@@ -797,29 +802,33 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
       paint.part = *it;
       paint.where = where;
       paint.hidden = hidden;
-      if (!hidden) paint.colour[1] = ColourIndex(where, eq[1]), paint.colour[2] = ColourIndex(where, eq[2]);
+      if (!hidden)
+        for (int c = 1; c <= kColourings; ++c) paint.colour[c] = ColourIndex(where, eq[colours == 5 ? c : (c - 1) % 2 + 1]);
       f.paints.push_back(paint);
     }
   } else if (t[0] == "line") {
-    // line NUMBER FROM TO COLOUR1 COLOUR2: a line of the fighter's own
+    // line NUMBER FROM TO COLOUR1 COLOUR2 [COLOUR3 COLOUR4]: a line of the fighter's own
     FighterLine l;
-    if (t.size() != 6 || !ParseInt(t[1], l.number) || l.number < 1 || l.number > 40) {
-      Error(where, "line: expected NUMBER(1..40) FROM TO COLOUR1 COLOUR2");
+    if ((t.size() != 6 && t.size() != 8) || !ParseInt(t[1], l.number) || l.number < 1 || l.number > 40) {
+      Error(where, "line: expected NUMBER(1..40) FROM TO COLOUR1 COLOUR2 [COLOUR3 COLOUR4]");
       return;
     }
     l.from = t[2];
     l.to = t[3];
     l.where = where;
     if (PointIndex(f, l.from) < 0 || PointIndex(f, l.to) < 0) Error(where, "line: unknown point");
-    l.colour[1] = ColourIndex(where, t[4]);
-    l.colour[2] = ColourIndex(where, t[5]);
+    for (int c = 1; c <= kColourings; ++c) l.colour[c] = ColourIndex(where, t[t.size() == 8 ? 3 + c : 3 + (c - 1) % 2 + 1]);
     f.lines.push_back(l);
+  } else if (t[0] == "partner") {
+    // partner NAME: a second fighter drawn on this rig, in colourings 3 and 4
+    if (t.size() != 2 || !IsIdentifier(t[1])) Error(where, "partner: expected NAME");
+    else f.partner = t[1];
   } else if (t[0] == "skin") {
     Skin skin;
     skin.where = where;
     if (t.size() != 3 || !ParseInt(t[1], skin.number) || !ParseInt(t[2], skin.colouring) || skin.colouring < 1 ||
-        skin.colouring > 2) {
-      Error(where, "skin: expected NUMBER COLOURING(1|2)");
+        skin.colouring > kColourings) {
+      Error(where, "skin: expected NUMBER COLOURING(1..4; 3 and 4 are the partner's)");
       return;
     }
     f.skins.push_back(skin);
@@ -1049,7 +1058,8 @@ void BuildFigure(Fighter& f) {
       continue;
     }
     if (paint->hidden) continue;
-    FighterLine l{part.number, part.from, part.to, {0, paint->colour[1], paint->colour[2]}, paint->where};
+    FighterLine l{part.number, part.from, part.to, {}, paint->where};
+    std::copy(std::begin(paint->colour), std::end(paint->colour), std::begin(l.colour));
     lines.push_back(l);
   }
   for (const auto& own : f.lines) {
@@ -1124,17 +1134,26 @@ void CompileFighters() {
   AssignNumbers();
   if (gFailed) return;
   for (auto& f : gFighters) {
+    // The partner's own poses (labelled with its name) are stored in its
+    // colouring 1, the rig's third; every other pose in the rig's first.
+    auto partners = [&](const PoseSpec& p) { return !f.partner.empty() && p.name.rfind(f.partner + " ", 0) == 0; };
     for (const auto& spec : f.poses) {
-      if (auto j = Resolve(f, spec.number, spec.where)) CompileFighterPose(f, spec, *j, 1);
+      if (auto j = Resolve(f, spec.number, spec.where)) CompileFighterPose(f, spec, *j, partners(spec) ? 3 : 1);
     }
     for (const auto& skin : f.skins) {
-      // A skin is the standing pose in the colouring it stands for.
-      if (f.poses.empty()) break;
+      // A skin is the standing pose (the first of its owner) in the colouring it stands for.
+      const bool partnerSkin = skin.colouring > 2;
+      if (partnerSkin && f.partner.empty()) {
+        Error(skin.where, "skin: colourings 3 and 4 belong to a partner (partner NAME)");
+        continue;
+      }
+      auto first = std::find_if(f.poses.begin(), f.poses.end(), [&](const PoseSpec& p) { return partners(p) == partnerSkin; });
+      if (first == f.poses.end()) continue;
       PoseSpec skinSpec;
       skinSpec.number = skin.number;
-      skinSpec.name = f.name + " SKIN " + std::to_string(skin.colouring);
+      skinSpec.name = (partnerSkin ? f.partner : f.name) + " SKIN " + std::to_string(partnerSkin ? skin.colouring - 2 : skin.colouring);
       skinSpec.where = skin.where;
-      if (auto j = Resolve(f, f.poses.front().number, f.where)) CompileFighterPose(f, skinSpec, *j, skin.colouring);
+      if (auto j = Resolve(f, first->number, f.where)) CompileFighterPose(f, skinSpec, *j, skin.colouring);
     }
   }
 }

@@ -197,6 +197,8 @@ struct FighterRow {
 
 const FighterRow kFighters[] = {
     {9, "GEN", 0.35, {32}, 165, 195},
+    {10, "SNAKEY", 0.35, {30}, 115, 170},
+    {11, "PYTHON", 0.35, {30}, 120, 185},
 };
 
 // Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.
@@ -253,7 +255,9 @@ TEST(FighterPoses, EveryPoseTheMoveSetShowsIsDrawnAndBelongsToItsRig) {
       EXPECT_TRUE((map[n].kind == "pose" || map[n].kind == "held") && Owns(map[n], row.rig))
           << "the pose map gives it to " << map[n].kind << " " << map[n].owner;
       EXPECT_GT(Poses().poses[n].lineCount, 0);
-      EXPECT_EQ(Poses().poses[n].name.rfind(std::string(row.rig) + " ", 0), 0u) << Poses().poses[n].name;
+      // Labelled with its own name, or a partner's on a shared rig.
+      const std::string& label = Poses().poses[n].name;
+      EXPECT_TRUE(Owns(map[n], label.substr(0, label.find(' ')))) << label;
     }
   }
 }

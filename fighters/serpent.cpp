@@ -267,6 +267,7 @@ void SerpentSpecials(MoveRun& run) {
   if ((WordIs(run, kStand) || WordIs(run, kDuck)) && LogEndsWith(run, "DDF")) {
     TakeLog();
     StartMove(run, kSlitherEntry, kAttack);
+    me.travelDir = me.facing == 1 ? 1 : -1;
     return;
   }
   // Out of the slither (or its unslither) into a crouching attack.
@@ -278,8 +279,9 @@ void SerpentPerFrame(MoveRun& run) {
   Fighter& me = run.me;
   const SerpentNumbers& n = SerpentNumbersOf(me.characterId);
   if (Slithering(run.step)) {
+    // Under the opponent and on: it turns to face him but keeps its way.
     me.pushMode = 1;
-    me.vx = Forward(me, n.slitherSpeed);
+    me.vx = me.travelDir * n.slitherSpeed;
     // Up ends it, as does the hurt box touching a wall.
     const bool up = Side().stickY < 0 || (me.controlsLive == 1 && fight.cmdY < 0);
     const bool wall = me.bodyLeft <= fight.wallLeft || me.bodyRight >= fight.wallRight;

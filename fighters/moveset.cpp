@@ -533,7 +533,8 @@ void IssueStrike(MoveRun& run, const StrikeDef& s) {
   double damage = s.damage;
   const int strength = run.me.attackStrength;
   if (strength >= 1 && strength <= 3 && s.byStrength[3 - strength] != 0) damage = s.byStrength[3 - strength];
-  Strike(s.hitPose, s.kind, damage, s.stun, s.push, s.blood, s.balance, s.impact);
+  const int blood = s.bloodIsDamage ? static_cast<int>(damage) : s.blood;
+  Strike(s.hitPose, s.kind, damage, s.stun, s.push, blood, s.balance, s.impact);
 }
 
 const MoveDef* FindMove(const FighterDef& def, int16_t entry) {

@@ -47,6 +47,7 @@ struct StrikeDef {
   int8_t impact = 0;
   int8_t kind = 4;
   double byStrength[3] = {};  // damage for strength 3, 2, 1
+  bool bloodIsDamage = false; // blood as large as the damage dealt (a bite)
 };
 
 struct MoveRun;

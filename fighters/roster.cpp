@@ -12,8 +12,8 @@ const FighterDef* BuiltFighter(int characterId) {
       &kMakoFighter,   // MAKO
       &kShadowFighter, // SHADOW
       &kGenFighter,    // GEN
-      nullptr,         // SNAKEY
-      nullptr,         // PYTHON
+      &kSnakeyFighter, // SNAKEY
+      &kPythonFighter, // PYTHON
       nullptr,         // SANOPEK
   };
   return characterId >= 1 && characterId <= 12 ? kBuilt[characterId] : nullptr;

@@ -15,3 +15,5 @@ extern const FighterDef kMakoFighter;
 extern const FighterDef kShadowFighter;
 extern const FighterDef kHykerFighter;
 extern const FighterDef kBeakerFighter;
+extern const FighterDef kSnakeyFighter;
+extern const FighterDef kPythonFighter;

@@ -207,6 +207,8 @@ const FighterRow kFighters[] = {
     {8, "SHADOW", 0.35, {34}, 160, 200, "MAKO"},
     {5, "HYKER", 0.35, {29}, 180, 235},
     {6, "BEAKER", 0.35, {29}, 150, 185, "HYKER"},
+    {10, "SNAKEY", 0.35, {30}, 115, 170},
+    {11, "PYTHON", 0.35, {30}, 120, 185, "SNAKEY"},
 };
 
 // The skin pose the round start gives a fighter in colouring 1 or 2.

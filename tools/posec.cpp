@@ -42,10 +42,11 @@ constexpr int kPoses = 901;
 constexpr int kPoints = 41;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kXStore = 1.25; // undo the drawing's 0.8 squeeze
-constexpr double kBoxDrift = 20;
+constexpr double kBoxDrift = 20;  // farthest a computed hurt box centre lies behind the anchor
 // Colourings a rig can carry: two per fighter, and two fighters may share one
-// rig block (their skins recolour the same poses).
-constexpr int kColourings = 4;  // farthest a computed hurt box centre lies behind the anchor
+// rig block (their skins recolour the same poses); with `partner` the second
+// fighter's own poses are stored in colouring 3.
+constexpr int kColourings = 4;
 
 struct Vec {
   double x = 0, y = 0;
@@ -344,6 +345,7 @@ struct Skin {
   int number = 0, colouring = 1;
   std::string pose;   // the pose it is drawn from (default: the block's first)
   std::string label;  // "GEN SKIN 1", or the second fighter's own on a shared block
+  bool labelled = false;  // the label was given, not made up
   std::string where;
 };
 
@@ -359,6 +361,7 @@ struct Fighter {
   std::vector<Range> ranges;
   std::vector<PoseSpec> poses;
   std::vector<Skin> skins;
+  std::string partner; // a second fighter on this rig: colourings 3 and 4
   std::map<int, Joints> resolved;
   std::map<int, bool> resolving;
   std::string where;
@@ -845,6 +848,10 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
     if (PointIndex(f, l.from) < 0 || PointIndex(f, l.to) < 0) Error(where, "line: unknown point");
     ReadColourings(where, std::vector<std::string>(t.begin() + 4, t.end()), l.colour);
     f.lines.push_back(l);
+  } else if (t[0] == "partner") {
+    // partner NAME: a second fighter drawn on this rig, in colourings 3 and 4
+    if (t.size() != 2 || !IsIdentifier(t[1])) Error(where, "partner: expected NAME");
+    else f.partner = t[1];
   } else if (t[0] == "skin") {
     Skin skin;
     skin.where = where;
@@ -855,7 +862,7 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
     }
     skin.label = f.name + " SKIN " + t[2];
     for (size_t i = 3; i < t.size(); ++i) {
-      if (t[i].size() >= 2 && t[i].front() == '"') skin.label = Unquote(t[i]);
+      if (t[i].size() >= 2 && t[i].front() == '"') skin.label = Unquote(t[i]), skin.labelled = true;
       else skin.pose = t[i];
     }
     if (skin.label.size() > 31) Error(where, "skin label '" + skin.label + "' is longer than 31 characters");
@@ -1162,17 +1169,24 @@ void CompileFighters() {
   AssignNumbers();
   if (gFailed) return;
   for (auto& f : gFighters) {
+    // The partner's own poses (labelled with its name) are stored in its
+    // colouring 1, the rig's third; every other pose in the rig's first.
+    auto partners = [&](const PoseSpec& p) { return !f.partner.empty() && p.name.rfind(f.partner + " ", 0) == 0; };
     for (const auto& spec : f.poses) {
-      if (auto j = Resolve(f, spec.number, spec.where)) CompileFighterPose(f, spec, *j, 1);
+      if (auto j = Resolve(f, spec.number, spec.where)) CompileFighterPose(f, spec, *j, partners(spec) ? 3 : 1);
     }
     for (const auto& skin : f.skins) {
-      // A skin is the standing pose in the colouring it stands for.
-      if (f.poses.empty()) break;
+      // A skin is the standing pose (the first of its owner) in the colouring it stands for.
+      // (Colourings 3 and 4 belong to the partner when the block names one.)
+      const bool partnerSkin = skin.colouring > 2 && !f.partner.empty();
+      auto first = std::find_if(f.poses.begin(), f.poses.end(), [&](const PoseSpec& p) { return partners(p) == partnerSkin; });
+      if (first == f.poses.end()) continue;
       PoseSpec skinSpec;
       skinSpec.number = skin.number;
       skinSpec.name = skin.label;
+      if (partnerSkin && !skin.labelled) skinSpec.name = f.partner + " SKIN " + std::to_string(skin.colouring - 2);
       skinSpec.where = skin.where;
-      int from = f.poses.front().number;
+      int from = first->number;
       if (!skin.pose.empty()) {
         auto named = std::find_if(f.poses.begin(), f.poses.end(), [&](const PoseSpec& p) { return p.id == skin.pose; });
         if (named == f.poses.end()) {

@@ -268,8 +268,16 @@ void UpdateAndDrawBlood() {
     if (frame) {
       int sheet = d.dropFlip == 1 ? 1 : 2;
       if (frame->otherSheet) sheet = 3 - sheet;
-      DrawSprite(Int(d.dropX - frame->w / 2.0) - fight.viewOffsetX, Int(d.dropY - frame->h / 2.0) - fight.viewOffsetY,
-                 frame->sx, frame->sy, frame->w, frame->h, sheet);
+      double x = Int(d.dropX - frame->w / 2.0) - fight.viewOffsetX;
+      double y = Int(d.dropY - frame->h / 2.0) - fight.viewOffsetY;
+      if (CanvasIsScaled()) {
+        // Sprites are placed in screen pixels: on a surface larger than the
+        // canvas the drop's centre is carried over, or blood would fly in
+        // the corner of a big window.
+        x = Int(CanvasToScreenX(d.dropX - fight.viewOffsetX) - frame->w / 2.0);
+        y = Int(CanvasToScreenY(d.dropY - fight.viewOffsetY) - frame->h / 2.0);
+      }
+      DrawSprite(x, y, frame->sx, frame->sy, frame->w, frame->h, sheet);
     }
     d.dropFrameTimer -= dt;
     if (d.dropFrameTimer <= 0) {

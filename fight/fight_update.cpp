@@ -20,6 +20,12 @@
 
 namespace {
 
+void ClearCommandWords() {
+  for (int b = 1; b <= 6; ++b) CommandButton(b) = 0;
+  fight.cmdX = fight.cmdY = 0;
+}
+
+
 void CountDownTo0(double& value, double by) {
   value -= by;
   if (value < 0) value = 0;
@@ -52,6 +58,9 @@ void UpdateOneFighter(double fighterStep) {
   f.controlsLive = 1;
   if (f.grabState == 2 || !(game.phase == "PLAY") || Reeling(f.step)) f.controlsLive = 0;
   if (f.controlsLive == 1) ReadFighterControls();
+  // A fighter without controls sees no command words, not the ones the
+  // other fighter's update left behind.
+  else ClearCommandWords();
   RunMoveSet();
   if (f.step == -10 && fight.cmdY > 0) {
     f.step = -11;
@@ -218,8 +227,7 @@ void UpdateFight() {
 
 void ReadFighterControls() {
   Fighter& f = Current();
-  for (int b = 1; b <= 6; ++b) CommandButton(b) = 0;
-  fight.cmdX = fight.cmdY = 0;
+  ClearCommandWords();
   const int c = f.controller;
   if (c == 0) {
     RunComputerOpponent();

@@ -173,6 +173,21 @@ TEST_F(FightMatch, TheCameraAndTheDistanceLimit) {
   EXPECT_DOUBLE_EQ(fight.cameraY, 225);
 }
 
+// A reeling fighter has no controls: its move set sees no command words,
+// not the ones player 2 just pressed for the other fighter.
+TEST_F(FightMatch, AFighterWithoutControlsSeesNoCommandWords) {
+  Open("1-3 V+J\n");
+  StartFight(9, 9);
+  fighter[1].step = -1;
+  fighter[1].stepTimer = 1000;
+  fighter[1].state = "HIT";
+  fight.firstMover = 1;  // this frame fighter 2 goes first, fighter 1 second
+  Frames(1);
+  EXPECT_EQ(fighter[1].controlsLive, 0);
+  EXPECT_EQ(fight.cmdButton1, 0);
+  EXPECT_EQ(fight.cmdX, 0);
+}
+
 // GEN's flurry: a down charge of a full second, then up with button 3, 2 or 1.
 TEST_F(FightMatch, GensChargeFlurryNeedsAFullSecondAndTakesItsStrength) {
   struct Case {

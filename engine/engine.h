@@ -37,6 +37,11 @@ struct EngineState {
   double fixedStepMs = 0;      // above 0: every frame advances game time by this much
 };
 
+// The drawing surface's sides in pixels, forced by kvo.conf or asked for on
+// the command line: from a small window to the largest display there is.
+inline constexpr int kMinSurfaceSide = 64;
+inline constexpr int kMaxSurfaceSide = 8192;
+
 struct EngineSettings {
   int16_t resForce = 0;
   int16_t canvasWidth = 640;

@@ -108,9 +108,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
       if (!needValue(value)) return false;
       size_t x = value.find('x');
       if (x == std::string::npos || !ParseInt(value.substr(0, x), o.surfaceWidth) ||
-          !ParseInt(value.substr(x + 1), o.surfaceHeight) || o.surfaceWidth < 1 || o.surfaceHeight < 1 ||
-          o.surfaceWidth > 8192 || o.surfaceHeight > 8192) {
-        error = "--size needs WIDTHxHEIGHT, not '" + value + "'";
+          !ParseInt(value.substr(x + 1), o.surfaceHeight) || o.surfaceWidth < kMinSurfaceSide ||
+          o.surfaceHeight < kMinSurfaceSide || o.surfaceWidth > kMaxSurfaceSide || o.surfaceHeight > kMaxSurfaceSide) {
+        error = "--size needs WIDTHxHEIGHT, each " + std::to_string(kMinSurfaceSide) + " to " +
+                std::to_string(kMaxSurfaceSide) + ", not '" + value + "'";
         return false;
       }
     } else {

@@ -38,7 +38,8 @@ TEST(CommandLine, ParsesTheContract) {
 
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--screenshot", "5"}, {"--screenshot", "0:a.png"},
-      {"--screenshot", "x:a.png"}, {"--size", "800"}, {"--size", "0x600"}, {"--bogus"}, {"--frame-ms", "1.5"},
+      {"--screenshot", "x:a.png"}, {"--size", "800"}, {"--size", "0x600"},
+      {"--size", "32767x32767"}, {"--size", "8193x600"}, {"--size", "63x600"}, {"--size", "640x-1"}, {"--bogus"}, {"--frame-ms", "1.5"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args, o, error)) << args[0];

@@ -70,7 +70,8 @@ void RunFrame();
 void ShutDown();
 
 // Diagnostics: texts from start-up and the file routines. Nothing is shown
-// to the player; headless traces record them.
+// to the player; they go to the trace, and once the program has started its
+// log (engine/log.h) to standard error and kvo.log.
 void LogMessage(const std::string& text);
 // A modal box with OK (recorded in traces).
 void ShowMessageBox(const std::string& text, const std::string& caption);

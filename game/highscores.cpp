@@ -8,6 +8,7 @@
 #include "engine/config.h"
 #include "engine/data_values.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
 #include "game/datafile.h"
 #include "fight/fighter.h"
 #include "game/gameflow.h"
@@ -153,11 +154,14 @@ bool SaveHighScores(const char* path) {
   // Called every frame of a game-over display: the texts are built once.
   static const std::string kSaving = "Saving highscores...";
   static const std::string kSaved = "Highscores saved.";
-  LogMessage(kSaving);
   if (FileAsLeft(path)) {
-    LogMessage(kSaved);
+    // Nothing reaches the disk: the trace notes the save, the operator's log
+    // is not filled with one pair of lines per frame.
+    TraceLogEvent(kSaving);
+    TraceLogEvent(kSaved);
     return true;
   }
+  LogMessage(kSaving);
   lastSave.valid = false;
   DataFileWriter writer;
   bool ok = BeginDataFile(writer, path);

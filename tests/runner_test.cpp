@@ -179,6 +179,20 @@ TEST_F(ProgramRun, DefaultModeMakesNoDisplayCall) {
   EXPECT_EQ(t.find("Setting screen resolution"), std::string::npos);
 }
 
+// A save at exit that fails (here its temporary file cannot be made) is
+// said on standard error and in kvo.log, which the run started afresh.
+TEST_F(ProgramRun, TheFailedSaveAtExitReachesTheOperator) {
+  overrides_.emplace_back("kvo.log", "a line of an earlier run\n");
+  overrides_.emplace_back("duelrec.data.tmp/blocked", "");
+  ASSERT_EQ(Run("--frames 3"), 0) << File("err.txt");
+  std::string log = File("game/kvo.log");
+  EXPECT_EQ(log.find("earlier run"), std::string::npos);
+  EXPECT_NE(log.find("LOADING KVO CONFIG: kvo.conf\n"), std::string::npos) << log;
+  const std::string failure = "Could not save duelrec - this isn't a good thing!";
+  EXPECT_NE(log.find(failure + "\nduelrec.data: Is a directory\n"), std::string::npos) << log;
+  EXPECT_NE(File("err.txt").find("kvo_system: " + failure), std::string::npos) << File("err.txt");
+}
+
 TEST_F(ProgramRun, BadCommandLineAndScriptAreReported) {
   EXPECT_NE(Run("--frames"), 0);
   dir_->Write("in.txt", "1 NOSUCHKEY\n");

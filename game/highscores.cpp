@@ -86,6 +86,13 @@ struct LastSave {
 
 LastSave lastSave;
 
+// 1 when the file read at start-up was damaged or unreadable and could not be
+// kept aside: no save may replace it in this run.
+struct HighScoreFile {
+  int16_t saveRefused = 0;
+};
+HighScoreFile highScoreFile;
+
 bool SameRows(const HighScoreEntry* a, const HighScoreEntry* b) {
   for (int i = 1; i <= 10; ++i)
     if (!(a[i].name == b[i].name) || a[i].score != b[i].score || a[i].level != b[i].level ||
@@ -116,7 +123,10 @@ void RememberSave(const char* path) {
 
 } // namespace
 
-void ForgetLastHighScoreSave() { lastSave = LastSave{}; }
+void ForgetLastHighScoreSave() {
+  lastSave = LastSave{};
+  highScoreFile = HighScoreFile{};
+}
 
 void SetDefaultHighScores() {
   for (int i = 1; i <= 10; ++i) {
@@ -148,6 +158,7 @@ void LoadHighScores(const char* path) {
     SortRows();
   }
   LogMessage(ok ? "Highscores loaded." : "No Highscores found. Using defaults?");
+  highScoreFile.saveRefused = SaveOverDataFileAllowed(path, ok, contents) ? 0 : 1;
 }
 
 bool SaveHighScores(const char* path) {
@@ -164,6 +175,10 @@ bool SaveHighScores(const char* path) {
   LogMessage(kSaving);
   lastSave.valid = false;
   DataFileWriter writer;
+  if (highScoreFile.saveRefused) {
+    LogMessage(std::string("Could not save highscores: ") + path + " is damaged and left as it was");
+    return false;
+  }
   bool ok = BeginDataFile(writer, path);
   if (ok) {
     for (int i = 1; i <= 10; ++i) {

@@ -91,6 +91,31 @@ TEST(InputScript, RecordingReplaysTheSameKeys) {
   EXPECT_NE(recorder.Text().find("1-4 LEFT+Z\n"), std::string::npos) << recorder.Text();
 }
 
+// The frame-by-frame player holds the same keys as the plain lookup: lines out
+// of order, overlapping runs of one key, a key held to the last frame, and a
+// replay from the start.
+TEST(InputScript, PlayerHoldsTheSameKeysAsTheScript) {
+  std::vector<ScriptEntry> e;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("9-12 X
+1-4 LEFT+Z
+3-9 X
+6 RETURN
+2-2 LEFT
+8-20 LEFT
+5-6 Z
+", e, error));
+  ScriptPlayer player;
+  player.Load(e);
+  std::array<bool, kVirtualKeyCount> expected{}, played{};
+  for (int pass = 0; pass < 2; ++pass)
+    for (int f = 1; f <= 22; ++f) {
+      KeysForFrame(e, f, expected);
+      player.KeysFor(f, played);
+      EXPECT_EQ(played, expected) << "pass " << pass << " frame " << f;
+    }
+}
+
 // Whole runs of the real program.
 class ProgramRun : public ::testing::Test {
  protected:

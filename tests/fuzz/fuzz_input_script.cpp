@@ -1,5 +1,6 @@
 // The key script of --input: any text is parsed or refused with a reason,
-// and a parsed script recorded frame by frame parses back to the same keys.
+// a parsed script plays the same keys frame by frame however it is played,
+// and its recording parses back to the same keys.
 #include <array>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int frame = 1; frame <= kFrames; ++frame) {
     KeysForFrame(entries, frame, down);
     recorder.Sample(frame, [&](int vk) { return down[static_cast<size_t>(vk)]; });
+  }
+  // The frame-by-frame player gives the same keys.
+  ScriptPlayer player;
+  player.Load(entries);
+  std::array<bool, kVirtualKeyCount> played{};
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    KeysForFrame(entries, frame, down);
+    player.KeysFor(frame, played);
+    FUZZ_CHECK(down == played);
   }
   std::vector<ScriptEntry> replayed;
   FUZZ_CHECK(ParseInputScript(recorder.Text(), replayed, error));

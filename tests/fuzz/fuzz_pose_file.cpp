@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DrawPinmanSolid(pose, 30, 50, 1, 0.1, 7);
     DrawPinmanRecoloured(pose, 30, 50, 0, 0.1, 1, 1);
   }
-  DrawText(2, 2, "KVO 09 ?!", 13, 15, 0.06);
+  DrawText(2, 2, "KVO 09 ?!", 13, 15, 0.06, 64, 32);
   return 0;
 }

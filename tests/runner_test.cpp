@@ -97,14 +97,7 @@ TEST(InputScript, RecordingReplaysTheSameKeys) {
 TEST(InputScript, PlayerHoldsTheSameKeysAsTheScript) {
   std::vector<ScriptEntry> e;
   std::string error;
-  ASSERT_TRUE(ParseInputScript("9-12 X
-1-4 LEFT+Z
-3-9 X
-6 RETURN
-2-2 LEFT
-8-20 LEFT
-5-6 Z
-", e, error));
+  ASSERT_TRUE(ParseInputScript("9-12 X\n1-4 LEFT+Z\n3-9 X\n6 RETURN\n2-2 LEFT\n8-20 LEFT\n5-6 Z\n", e, error));
   ScriptPlayer player;
   player.Load(e);
   std::array<bool, kVirtualKeyCount> expected{}, played{};

@@ -28,11 +28,10 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
+// In the sanitizer build a report ends the run through our callback.
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #define KVO_SOAK_DEATH_CALLBACK 1
-#endif
 #endif
 
 namespace {
@@ -147,7 +146,7 @@ constexpr double kStuckMs = 60000;   // one step for a minute of game time
 constexpr double kFullHealth = 280;
 constexpr long kMemoryMarginKb = 32 * 1024;
 
-const char* const kPhaseWords[] = {"STARTUP", "TITLE", "PLAY", "PREWIN", "HIGHSCORES", "PREROUND",
+const char* const kPhaseWords[] = {"", "STARTUP", "TITLE", "PLAY", "PREWIN", "HIGHSCORES", "PREROUND",
                                    "ROUND",   "NUMBER", "FIGHT", "PERFECT", "WINS",     "POSTWIN"};
 
 long ResidentKb() {
@@ -251,9 +250,10 @@ void CheckFrame() {
   watch.virtualMs += options.frameMs;
   if (engine.paused == 0) watch.runningMs += options.frameMs;
   if (watch.baselineKb == 0 && watch.virtualMs >= 60000) watch.baselineKb = ResidentKb();
-  if (frame % 225000 == 0) {
-    std::printf("... %.2f h of game time, frame %d, %d fights, resident %ld kB\n", watch.virtualMs / 3.6e6, frame,
-                watch.fightsEntered, ResidentKb());
+  if (frame % 225000 == 0 || (std::getenv("KVO_SOAK_VERBOSE") && frame % 500 == 0)) {
+    std::printf("... %.2f h of game time, frame %d, %d fights, state %d '%s' credits %d paused %d, resident %ld kB\n",
+                watch.virtualMs / 3.6e6, frame, watch.fightsEntered, game.gameState, game.phase.CStr(), game.credits,
+                engine.paused, ResidentKb());
     std::fflush(stdout);
   }
   if (watch.virtualMs >= options.hours * 3.6e6) {

@@ -23,12 +23,23 @@ struct Target {
 };
 
 Target CurrentTarget() {
+  NoteCanvasDrawn();
   Surface s = PlatformSurface();
   if (!s.pixels || s.width <= 0 || s.height <= 0) return Target{nullptr, 0, 0, 0};
   return Target{s.pixels, s.width, s.height, s.pitch};
 }
 
 bool SmoothLines() { return kvo.smoothLines != 0; }
+
+// How many surface pixels one canvas pixel of line width takes: a picture
+// drawn three times larger gets lines three times wider, so fighters keep
+// their weight in a big window instead of turning into wireframes.
+double LineScale() {
+  if (kvo.lineWeight == 0 || kvo.canvasWidth <= 0 || kvo.canvasHeight <= 0) return 1.0;
+  const double scale = std::min(static_cast<double>(engine.screenWidth) / kvo.canvasWidth,
+                                static_cast<double>(engine.screenHeight) / kvo.canvasHeight);
+  return std::isfinite(scale) && scale > 1.0 ? std::min(scale, 16.0) : 1.0;
+}
 
 bool Finite(double a) { return std::isfinite(a); }
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -197,9 +208,9 @@ void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb) {
   if (!Finite(x1, y1, x2, y2)) return;
   Target t = CurrentTarget();
   if (!t.pixels) return;
-  int pen = drawing.penWidth < 1 ? 1 : drawing.penWidth;
+  const double pen = (drawing.penWidth < 1 ? 1 : drawing.penWidth) * LineScale();
   bool smooth = SmoothLines();
-  if (!smooth && pen == 1) HardThinLine(t, x1, y1, x2, y2, rgb);
+  if (!smooth && pen < 1.5) HardThinLine(t, x1, y1, x2, y2, rgb);
   else CapsuleLine(t, x1, y1, x2, y2, pen / 2.0, rgb, smooth);
 }
 
@@ -323,7 +334,11 @@ uint32_t ConsoleRgb(int colour) {
 
 void ClearCanvas() {
   Surface s = PlatformSurface();
+  if (drawing.canvasBlank == 1 && s.width == drawing.blankWidth && s.height == drawing.blankHeight) return;
   for (int y = 0; y < s.height; ++y) std::fill_n(s.pixels + static_cast<long>(y) * s.pitch, s.width, 0u);
+  drawing.canvasBlank = s.pixels ? 1 : 0;
+  drawing.blankWidth = s.width;
+  drawing.blankHeight = s.height;
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, int colour, int mode) {
@@ -365,6 +380,7 @@ void DebugPrint(double x, double y, std::string_view text, int colour) {
   if (!Finite(px, py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return;
   ScreenLine(px, py, px, py, 0x000000);
   int ix = static_cast<int>(std::floor(px + 0.5)), iy = static_cast<int>(std::floor(py + 0.5));
+  NoteCanvasDrawn();
   PlatformDrawDebugText(ix, iy, text, ConsoleRgb(colour));
 }
 

@@ -19,6 +19,11 @@ struct DrawingState {
   int16_t loggedBadPose = 0;
   int16_t loggedBadLine = 0;
   int16_t loggedBadSheet = 0;
+  // 1 while nothing was drawn since the surface of this size was cleared:
+  // the next clear has nothing to do (an undrawn fight clears every frame).
+  int16_t canvasBlank = 0;
+  int blankWidth = 0;
+  int blankHeight = 0;
 };
 
 extern DrawingState drawing;
@@ -26,8 +31,11 @@ extern DrawingState drawing;
 // Back to the start-up values (tests use it).
 void ResetDrawingState();
 
-// Clears the whole surface to black.
+// Clears the whole surface to black (at once when nothing was drawn on it
+// since the last clear).
 void ClearCanvas();
+// Every drawing routine that writes to the surface calls this first.
+inline void NoteCanvasDrawn() { drawing.canvasBlank = 0; }
 
 // Mode 0: line; 1: rectangle outline with corners (x1, y1), (x2, y2);
 // 2: filled rectangle. Any other mode draws nothing.

@@ -147,6 +147,8 @@ const EngineKey kEngineKeys[] = {
     {"draw fps ", Conversion::Whole, &EngineSettings::drawFps, nullptr},
     // Our own addition: anti-aliased lines (1) or hard pixel lines (0).
     {"smooth lines ", Conversion::Whole, &EngineSettings::smoothLines, nullptr},
+    // Also ours: line width follows the canvas scale (1) or stays one pixel (0).
+    {"line weight ", Conversion::Whole, &EngineSettings::lineWeight, nullptr},
 };
 
 // Converts the value; a value that is no number of its kind, or out of the

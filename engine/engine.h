@@ -57,6 +57,7 @@ struct EngineSettings {
   int16_t musicVolume = 0;
   int16_t drawFps = 0;
   int16_t smoothLines = 1;   // 1 = anti-aliased lines, 0 = hard pixel lines
+  int16_t lineWeight = 1;    // 1 = lines grow with the canvas scale, 0 = one-pixel lines at any size
 };
 
 extern EngineState engine;

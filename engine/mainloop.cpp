@@ -67,6 +67,7 @@ void StartUp() {
   }
   ComputeScreenSize();
   if (!InitSound()) FatalError("");
+  PreloadSamples();
   InitInputDevices();
   engine.firstFrame = 1;
   std::string error;
@@ -170,6 +171,7 @@ void TraceEngineSection(JsonOut& out) {
   out.Field("musicVolume", kvo.musicVolume);
   out.Field("drawFps", kvo.drawFps);
   out.Field("smoothLines", kvo.smoothLines);
+  out.Field("lineWeight", kvo.lineWeight);
   out.Field("savedWidth", displayMode.savedWidth);
   out.Field("savedHeight", displayMode.savedHeight);
 }

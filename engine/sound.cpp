@@ -6,6 +6,7 @@
 #include "engine/fixed_text.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/sound_names.h"
 #include "engine/trace.h"
 #include "platform/audio.h"
 
@@ -79,6 +80,11 @@ bool InitSound() {
     std::atexit(CloseSound);
   }
   return true;
+}
+
+void PreloadSamples() {
+  for (const char* name : kSoundSamples)
+    if (FindSample(name) < 0) LoadAndKeepSample(name);
 }
 
 void PlaySample(std::string_view fileName) {

@@ -29,5 +29,8 @@ void StopMusic();
 // Frees every loaded effect and the music and closes the sound output (at
 // exit; InitSound arranges for it).
 void CloseSound();
+// Loads every effect of the game's sample list now, so that no file is
+// read in the middle of a fight (a missing one is logged on its first play).
+void PreloadSamples();
 // Forgets every loaded effect and the music state (tests use it).
 void ResetSoundState();

@@ -51,6 +51,7 @@ void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int hei
   const int64_t top = static_cast<int64_t>(std::nearbyint(zy));
   Surface s = PlatformSurface();
   if (!s.pixels) return;
+  NoteCanvasDrawn();
   const SpriteSheet& sh = spriteSheet[sheet];
   // The part of the cell that lands on the surface.
   const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(s.width, left + width);

@@ -14,6 +14,7 @@
 #include "fight/fighter.h"
 #include "fight/physics.h"
 #include "fight/stages.h"
+#include "fighters/computer.h"
 #include "game/gameflow.h"
 #include "game/roster.h"
 #include "game/round.h"
@@ -298,13 +299,28 @@ void DrawComputerDebug() {
   const Fighter& shown = fighter[s];
   const Fighter& side2 = fighter[2];
   char line[96];
+  int16_t side2Count = 0;
+  ShownOptionTable(2, side2Count);
   std::snprintf(line, sizeof line, "[%s] tick=%g   BUTTON=%d   maxaioptions=%d", side2.aiOption.CStr(),
-                side2.aiTimer, side2.aiButton, fight.optionCount);
+                side2.aiTimer, side2.aiButton, side2Count);
   DebugPrint(3, 44, line, 13);
-  for (int i = 0; i <= 14; ++i) {
-    const double x = i < 5 ? 3 : i < 10 ? 16 : 29;
-    const double y = 45 + (i < 5 ? i : i < 10 ? i - 5 : i - 10);
-    DebugPrint(x, y, fight.optionTable[i].name.View(), 10);
+  // Side s's option list as its last run built it; copies of one option in
+  // a row show once with their count, so the weights can be read off.
+  int16_t count = 0;
+  const ComputerOption* table = ShownOptionTable(s, count);
+  int slot = 0;
+  for (int i = 0; i <= count && i < kOptionCount && slot <= 14;) {
+    int copies = 1;
+    while (i + copies <= count && i + copies < kOptionCount && table[i + copies].name == table[i].name) ++copies;
+    if (table[i].name.length > 0) {
+      const double x = slot < 5 ? 3 : slot < 10 ? 16 : 29;
+      const double y = 45 + slot % 5;
+      if (copies > 1) std::snprintf(line, sizeof line, "%s x%d", table[i].name.CStr(), copies);
+      else std::snprintf(line, sizeof line, "%s", table[i].name.CStr());
+      DebugPrint(x, y, line, 10);
+      ++slot;
+    }
+    i += copies;
   }
   const int16_t weights[7] = {shown.aiWeightAttack,  shown.aiWeightBlock,  shown.aiWeightJump,
                               shown.aiWeightDuck,    shown.aiWeightSpecial, shown.aiWeightWalkTo,

@@ -1,5 +1,88 @@
 #pragma once
 // The computer opponent: fills the command words of a computer-controlled
-// fighter as a player would press stick and buttons.
+// fighter as a player would press stick and buttons. Every frame it rebuilds
+// one table of weighted options from the situation (distance, heights, what
+// the opponent is doing), carries out its current option for the frame,
+// counts the option's time down and, when allowed, draws a new option from
+// the table. The more copies an option has, the likelier it is drawn.
+//
+// ---- Giving a fighter its special options ---------------------------------
+//
+// The generic options (walking, jumping, ducking, attacking, blocking,
+// throwing) are the same for every fighter. A fighter's own specials come
+// from one function in its own file, set in its FighterDef:
+//
+//     void OfferMyComputerSpecials(const ComputerView& view) {
+//       if (view.myClass != 1 && view.distance >= 150 && view.distance <= 500)
+//         AddComputerOption("SPECIAL FIREBALL", view.Strength(4, 5, 6), 1, 280, view.me.aiWeightSpecial);
+//     }
+//     const FighterDef kSkatoFighter = { ..., .computerSpecials = OfferMyComputerSpecials };
+//
+// The function only decides WHEN an option is offered, with which button
+// (the strength) and duration, and how many copies (normally
+// me.aiWeightSpecial; all specials are interruptible, so pass 1). HOW an
+// option is carried out follows from its name alone, in computer.cpp:
+//
+//   charge-and-release (crouch, then up + the option's button in the last
+//   100 ms): "SPECIAL COBRA", "SPECIAL JABBERUPPERCUT", "SPECIAL LOONGA",
+//   "SPECIAL JABBEROVERHEAD", "SPECIAL FLURRY", "SPECIAL ROLL MIDDLE",
+//   "SPECIAL ROLL LEFT" (stick left), "SPECIAL ROLL RIGHT" (stick right),
+//   "SPECIAL TITOOJUMP INTO" / "SPECIAL TITOOJUMP AWAY" (stick toward /
+//   away; no button while the step is 400..449)
+//   stick toward + button: "SPECIAL WHIZZ", "SPECIAL KNIFE"
+//   motion written into directionLog + button, then done:
+//   "SPECIAL MONKEYFLIP", "SPECIAL OVERHEAD", "SPECIAL FIREBALL" (236 toward),
+//   "SPECIAL BRAINDAMAGE", "SPECIAL SKATOUPPERCUT" (623 toward),
+//   "SPECIAL BACKFLIP" (214 toward, i.e. a quarter circle away)
+//   "SPECIAL MONKEYFLING" (hold down, button 6 in the last 50 ms),
+//   "SPECIAL TITOO STAMP" (the button), "NECK BITE", "FLYING BITE",
+//   "SLITHER", "UNSLITHER" (input-log words), "CHARGE", "HORNS",
+//   "SUPERJUMP", "DOWNWARD STRIKE" (SANOPEK, with the raw stick words).
+//
+// A fighter that needs a new kind of input adds a row to the carrying-out
+// table in computer.cpp. A fighter without the hook still plays: it walks,
+// jumps, ducks, blocks, attacks and (if it is a thrower) throws.
+#include <cstdint>
 
+#include "fight/fighter.h"
+
+// What the option builder knows about the situation of this frame.
+struct ComputerView {
+  const Fighter& me;     // the computer-controlled fighter (currentPlayer)
+  const Fighter& them;   // its opponent
+  double distance;       // abs(x1 - x2)
+  double height;         // own y - opponent's y (negative: higher than the opponent)
+  int myClass;           // height class: 2 low (ducking, low attack), 1 in the air, 0 on the ground
+  int theirClass;
+  double spaceBehind;    // px between the fighter's back and the wall behind it
+  int level;             // aiLevel
+
+  // A button of a group picked by distance: the weak button up close, the
+  // strong one far off, with a random neighbour now and then (one Rnd draw).
+  // near / far are the distance bounds of the weak and strong band.
+  int16_t StrengthButton(int weak, int middle, int strong, double nearBound, double farBound) const;
+  // True when the own state word is one of the words (nullptr-terminated).
+  bool InState(const char* a, const char* b = nullptr, const char* c = nullptr, const char* d = nullptr) const;
+  // Low: ducking or in a low attack.
+  bool Low() const { return InState("DUCK", "LOW_ATTACK"); }
+};
+
+using OfferComputerSpecials = void (*)(const ComputerView& view);
+
+// Fills the command words of fighter currentPlayer for this frame (only
+// for a computer-controlled side; called by the controls step).
 void RunComputerOpponent();
+
+// Appends `copies` entries into the lowest free entries 0..49 of the option
+// table (entry 50 stays free; copies that find no room are dropped) and
+// sets optionCount to the highest entry in use. Nothing is added for MAKO
+// and SHADOW during their steps 400..449 except "SPECIAL TITOO STAMP", nor
+// for SANOPEK's attacks during his steps 300..309.
+void AddComputerOption(const char* name, int button, int interruptible, double duration, int copies);
+
+// Height class of a fighter: 2 low, 1 in the air, 0 standing.
+int ComputerHeightClass(const Fighter& f);
+
+// The table as the developer overlay shows it: the option list of side
+// `side` as it was last built for that side.
+const ComputerOption* ShownOptionTable(int side, int16_t& count);

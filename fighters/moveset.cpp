@@ -385,7 +385,7 @@ void RunMoveSet() {
   const FighterDef* def = FighterDefinition(me.characterId);
   if (!def) return;
   const int id = def->characterId;
-  MoveRun run{me, Other(), *def, me.step, me.step, me.stepTimer, me.state, me.pose, 0, 0};
+  MoveRun run{me, Other(), *def, me.step, me.step, me.stepTimer, me.state, me.pose, 0};
 
   me.drawAngle = 0;
   me.pushMode = 0;
@@ -514,8 +514,7 @@ void MoveDown(MoveRun& run, double d) { run.me.y += d; }
 void IssueStrike(MoveRun& run, const StrikeDef& s) {
   double damage = s.damage;
   const int strength = run.me.attackStrength;
-  if (s.useRunDamage) damage = run.damage;
-  else if (strength >= 1 && strength <= 3 && s.byStrength[3 - strength] != 0) damage = s.byStrength[3 - strength];
+  if (strength >= 1 && strength <= 3 && s.byStrength[3 - strength] != 0) damage = s.byStrength[3 - strength];
   Strike(s.hitPose, s.kind, damage, s.stun, s.push, s.blood, s.balance, s.impact);
 }
 
@@ -523,4 +522,22 @@ const MoveDef* FindMove(const FighterDef& def, int16_t entry) {
   for (int m = 0; m < def.moveCount; ++m)
     if (def.moves[m].entry == entry) return &def.moves[m];
   return nullptr;
+}
+
+int StepDuration(const MoveDef& move, int index) {
+  if (index <= 0 || index >= move.steps || index > kMaxMoveSteps) return 0;
+  return move.times[index - 1];
+}
+
+int MsToStep(const MoveDef& move, int step) {
+  int ms = 0;
+  for (int i = 1; i < step - move.entry && i < move.steps; ++i) ms += StepDuration(move, i);
+  return ms;
+}
+
+int FirstStrikeStep(const MoveDef& move) {
+  int first = 0;
+  for (const StepNote& n : move.notes)
+    if (n.step != 0 && (n.strike.hitPose != 0 || (n.flags & kReleases)) && (first == 0 || n.step < first)) first = n.step;
+  return first;
 }

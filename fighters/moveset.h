@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "fight/fighter.h"
+#include "fighters/computer.h"
 
 // State words the moves set. kKeep leaves the word as it is.
 enum Word : uint8_t {
@@ -34,8 +35,8 @@ const char* WordText(Word word);
 
 // One strike: the values handed to the hit resolution. Damage comes from
 // `damage`, or by the strength of the special in progress (3, 2, 1) when
-// byStrength has values, or from the run's own damage (set by the fighter's
-// code) when useRunDamage is set.
+// byStrength has values. Damage lives only here, so the move list printed
+// from these tables is the damage the fight deals.
 struct StrikeDef {
   int16_t hitPose = 0;  // 0: no strike
   double damage = 0;
@@ -46,7 +47,6 @@ struct StrikeDef {
   int8_t impact = 0;
   int8_t kind = 4;
   double byStrength[3] = {};  // damage for strength 3, 2, 1
-  bool useRunDamage = false;
 };
 
 struct MoveRun;
@@ -56,6 +56,8 @@ using MoveAction = void (*)(MoveRun& run);
 enum : uint8_t {
   kLinger = 1,       // the step's strike is issued every frame in the step until one connects
   kAttackFlag = 2,   // the row entering the step sets the attack flag
+  kReleases = 4,     // the row entering the step strikes through the fighter's code (a thrown
+                     // knife, a fireball): the move list counts it as the move's strike
 };
 
 // What one step of a move does besides showing its pose for its time. All
@@ -155,6 +157,9 @@ struct FighterDef {
   MoveAction adjust;               // after the physics values are set (run step 5)
   MoveAction specials;             // special-move inputs, before ducking and the normal attacks
   MoveAction perFrame;             // after the step's own effects, every frame
+  // The special options the computer opponent may pick for this fighter
+  // (see fighters/computer.h); none: it plays with the generic options only.
+  OfferComputerSpecials computerSpecials;
 };
 
 // The working values of one run of the step machine.
@@ -168,7 +173,6 @@ struct MoveRun {
   StateWord word;     // state word written back
   int16_t pose;
   int16_t attack;     // attack flag written back to attackStarted
-  double damage;      // damage of strikes that use the run's value
 };
 
 // ---- The runner ----------------------------------------------------------
@@ -224,3 +228,14 @@ constexpr StrikeDef Hit(int16_t pose, double damage, double stun, double push, i
   s.impact = impact;
   return s;
 }
+
+// ---- Reading the tables (move list, filmstrips) ------------------------------
+
+// How long step entry + index lasts, in ms: the entry step none (its row runs
+// on the frame of the input), the others their times.
+int StepDuration(const MoveDef& move, int index);
+// Ms from the input to entering the step.
+int MsToStep(const MoveDef& move, int step);
+// The first step of the move that strikes (a strike of the table, lingering
+// or not, or a kReleases step); 0 when it has none.
+int FirstStrikeStep(const MoveDef& move);

@@ -1,9 +1,11 @@
 #include "game/quickfight.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "engine/engine.h"
 #include "fight/fighter.h"
+#include "fighters/movelist.h"
 #include "fighters/roster.h"
 #include "game/gameflow.h"
 #include "game/roster.h"
@@ -31,6 +33,23 @@ int RosterNumber(const std::string& text) {
   return 0;
 }
 
+// The roster number of a fighter whose moves are built; 0 with a reason
+// naming the option and the argument as given otherwise.
+int BuiltRosterNumber(const std::string& option, const std::string& name, const std::string& given,
+                      std::string& error) {
+  if (rosterTables.fighterName[9].length == 0) BuildRosterTables();
+  const int id = RosterNumber(name);
+  if (id == 0) {
+    error = option + ": unknown fighter '" + given + "' (a name such as GEN, or a number 1..12)";
+    return 0;
+  }
+  if (!BuiltFighter(id)) {
+    error = option + ": " + std::string(rosterTables.fighterName[id].View()) + "'s moves are not built yet";
+    return 0;
+  }
+  return id;
+}
+
 bool ParseSide(const std::string& part, int side, QuickFight& q, std::string& error) {
   std::string name = part;
   q.computer[side] = 0;
@@ -38,15 +57,8 @@ bool ParseSide(const std::string& part, int side, QuickFight& q, std::string& er
     q.computer[side] = 1;
     name = name.substr(4);
   }
-  const int id = RosterNumber(name);
-  if (id == 0) {
-    error = "--fight: unknown fighter '" + part + "' (a name such as GEN, or a number 1..12)";
-    return false;
-  }
-  if (!BuiltFighter(id)) {
-    error = "--fight: " + std::string(rosterTables.fighterName[id].View()) + "'s moves are not built yet";
-    return false;
-  }
+  const int id = BuiltRosterNumber("--fight", name, part, error);
+  if (id == 0) return false;
   q.characterId[side] = static_cast<int16_t>(id);
   return true;
 }
@@ -87,6 +99,16 @@ int ParseGameOption(const std::vector<std::string>& args, size_t index, std::str
     quickFight.debug = 1;
     return 1;
   }
+  if (a == "--moves") {
+    if (index + 1 >= args.size()) {
+      error = "--moves needs a fighter name";
+      return -1;
+    }
+    const int id = BuiltRosterNumber("--moves", args[index + 1], args[index + 1], error);
+    if (id == 0) return -1;
+    quickFight.movesFor = static_cast<int16_t>(id);
+    return 2;
+  }
   if (a == "--fight") {
     if (index + 1 >= args.size()) {
       error = "--fight needs a value";
@@ -107,7 +129,27 @@ void ApplyGameOptions() {
   if (quickFight.requested == 1) StartQuickFight(quickFight);
 }
 
-int RunGameCommand() { return -1; }
+int RunGameCommand() {
+  if (quickFight.movesFor == 0) return -1;
+  char error[160];
+  const FighterDef* def = BuiltFighter(quickFight.movesFor);
+  if (!InitMoveSets(error, sizeof error) || !def) {
+    std::fprintf(stderr, "kvo_system: %s\n", error);
+    return 1;
+  }
+  std::fputs(MoveListText(*def).c_str(), stdout);
+  return 0;
+}
+
+void StartComputerMatch(int a, int b, int stage) {
+  QuickFight q;
+  q.requested = 1;
+  q.characterId[1] = static_cast<int16_t>(a);
+  q.characterId[2] = static_cast<int16_t>(b);
+  q.computer[1] = q.computer[2] = 1;
+  q.stageNumber = static_cast<int16_t>(stage);
+  StartQuickFight(q);
+}
 
 void StartQuickFight(const QuickFight& q) {
   for (int s = 1; s <= 2; ++s) {

@@ -11,6 +11,7 @@ struct QuickFight {
   int16_t computer[3] = {};     // 1: the side is computer-controlled
   int16_t stageNumber = 0;
   int16_t debug = 0;
+  int16_t movesFor = 0;         // --moves: print this fighter's move list and stop
 };
 
 extern QuickFight quickFight;
@@ -19,9 +20,11 @@ inline constexpr const char* kGameOptionsUsage =
     "  --fight A:B[:STAGE]   start a match at once: A and B are fighter names or roster\n"
     "                        numbers 1..12, 'cpu-' before one makes that side the computer's;\n"
     "                        STAGE 1..12 (default: A's number), e.g. --fight GEN:cpu-GEN:3\n"
-    "  --debug               start with the developer mode on (developer keys)\n";
+    "  --debug               start with the developer mode on (developer keys)\n"
+    "  --moves NAME          print the fighter's moves (input, option, damage, time to the\n"
+    "                        first strike) and stop; status 2 for a fighter not built yet\n";
 
-// Takes "--fight" and "--debug" (see the engine's hooks).
+// Takes "--fight", "--moves" and "--debug" (see the engine's hooks).
 int ParseGameOption(const std::vector<std::string>& args, size_t index, std::string& error);
 // Reads "A:B[:STAGE]". False with a one-line reason naming the bad part.
 bool ParseFightSpec(const std::string& spec, QuickFight& out, std::string& error);
@@ -31,4 +34,6 @@ void ApplyGameOptions();
 int RunGameCommand();
 // The sides set as if the versus screen had just ended, and the match started.
 void StartQuickFight(const QuickFight& q);
+// A match of two computer-controlled fighters on a stage, as --fight cpu-A:cpu-B:STAGE.
+void StartComputerMatch(int a, int b, int stage);
 void ResetQuickFight();

@@ -33,11 +33,15 @@ class HeadlessBackend : public PlatformBackend {
   bool KeyDown(int vk) override { return down_[static_cast<size_t>(vk)]; }
   uint32_t TickCount() override { return tick_; }
   std::string TimeOfDay() override {
-    // The virtual clock starts at noon.
+    // The virtual clock starts at noon. The text changes once a second but
+    // is asked for several times a frame (every reseed), so it is kept.
     unsigned seconds = 12u * 3600u + tick_ / 1000u;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", (seconds / 3600u) % 24u, (seconds / 60u) % 60u, seconds % 60u);
-    return text;
+    if (seconds != timeSeconds_) {
+      timeSeconds_ = seconds;
+      std::snprintf(timeText_, sizeof timeText_, "%02u:%02u:%02u", (seconds / 3600u) % 24u, (seconds / 60u) % 60u,
+                    seconds % 60u);
+    }
+    return timeText_;
   }
   void MessageBox(const std::string& text, const std::string& caption) override {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
@@ -59,6 +63,8 @@ class HeadlessBackend : public PlatformBackend {
  private:
   int frameMs_ = 16;
   uint32_t tick_ = 0;
+  unsigned timeSeconds_ = ~0u;
+  char timeText_[16] = {};
   ScriptPlayer script_;
   KeySource keySource_ = nullptr;
   std::array<bool, kVirtualKeyCount> down_{};

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fight/physics.h"
+#include "fighters/roster.h"
+
 namespace {
 
 const std::string kGame = KVO_GAME_DIR;
@@ -104,13 +107,13 @@ std::array<MapEntry, 901> PoseMap() {
 
 // ---------------------------------------------------------------- fight geometry
 // The hurt box and strike segment the fight computes from a pose: x squeezed
-// by 0.8, everything at the figure scale 0.7 (GEN), mirrored when facing -x.
+// by 0.8, everything at the figure scale (0.7 for most), mirrored when facing -x.
 struct Boxes {
   double left, right, top, bottom, sx, sy, rx, ry;
 };
 
-Boxes BoxesOf(const Pose& p, double worldX, double worldY, int facing) {
-  double f = facing == 0 ? -1 : 1, s = 0.7;
+Boxes BoxesOf(const Pose& p, double worldX, double worldY, int facing, double s = 0.7) {
+  double f = facing == 0 ? -1 : 1;
   Boxes b;
   b.left = worldX + f * p.x[38] * 0.8 * s, b.right = worldX + f * p.x[39] * 0.8 * s;
   if (b.left > b.right) std::swap(b.left, b.right);
@@ -132,7 +135,7 @@ bool Touches(const Boxes& attacker, const Boxes& victim) {
   return false;
 }
 
-constexpr int kGenStand = 680, kGenCrouch = 720, kGenJump = 734;
+constexpr int kGenStand = 680;
 
 // ---------------------------------------------------------------- pose file
 
@@ -154,6 +157,16 @@ TEST(PoseFile, FollowsThePoseMap) {
       EXPECT_EQ(p.name, "");
       continue;
     }
+    // A fighter's range has room for poses not made yet.
+    if (kind == "pose" && p.Empty() && p.name.empty()) continue;
+    // A fighter's poses carry its rig's name: "GEN HIGH HOOK".
+    if (kind == "pose" || kind == "held" || kind == "skin") {
+      bool named = false;
+      std::string owners = map[n].owner + ",";
+      for (size_t a = 0, b; (b = owners.find(',', a)) != std::string::npos; a = b + 1)
+        named = named || p.name.rfind(owners.substr(a, b - a) + " ", 0) == 0;
+      EXPECT_TRUE(named) << "label '" << p.name << "'";
+    }
     EXPECT_GT(p.lineCount, 0) << "a pose the game draws is empty";
     EXPECT_FALSE(p.name.empty());
     EXPECT_LE(p.name.size(), 31u) << "pose labels are short texts";
@@ -169,127 +182,234 @@ TEST(PoseFile, FollowsThePoseMap) {
   }
 }
 
-TEST(PoseFile, EveryGenPoseSharesTheLineStructureOfTheStandingPose) {
-  const auto& poses = Poses().poses;
-  ASSERT_EQ(poses.size(), 901u);
-  auto map = PoseMap();
-  const Pose& stand = poses[kGenStand];
-  ASSERT_GT(stand.lineCount, 20);
-  int checked = 0;
-  for (int n = 0; n <= 900; ++n) {
-    if (map[n].owner != "GEN" || (map[n].kind != "pose" && map[n].kind != "held" && map[n].kind != "skin")) continue;
-    const Pose& p = poses[n];
-    SCOPED_TRACE("pose " + std::to_string(n) + " " + p.name);
-    ++checked;
-    EXPECT_EQ(p.lineCount, stand.lineCount);
-    for (int j = 1; j <= 40; ++j) {
-      EXPECT_EQ(p.from[j], stand.from[j]) << "line " << j;
-      EXPECT_EQ(p.to[j], stand.to[j]) << "line " << j;
-      // The figure is recoloured by its skin, where colour 0 hides a line:
-      // every line of the structure carries a colour.
-      if (j <= stand.lineCount) {
-        EXPECT_NE(p.colour[j], 0) << "line " << j;
-      }
-    }
-    // Hurt box corners: a real box, top-left before bottom-right.
-    EXPECT_LT(p.x[38], p.x[39]);
-    EXPECT_LT(p.y[38], p.y[39]);
-  }
-  // Every number the move set shows: 680..761 without 698/699, plus the held poses.
-  EXPECT_EQ(checked, 82 - 2 - 2 + 2);
+// ---------------------------------------------------------------- every fighter
+// One row per fighter whose moves are built. The poses checked are those the
+// pose map gives its rig (kinds pose, held, skin) and every pose its move set
+// shows; the rig is the fighter block of the pose sources whose labels the
+// poses carry.
+struct FighterRow {
+  int characterId;
+  const char* rig;
+  double boneTolerance;          // drawn units a bone may stretch between poses (rounding)
+  std::vector<int> looseLines;   // lines that are no bone (a collar across a bending trunk)
+  double minHeight, maxHeight;   // standing height at the fight's scale, canvas units
+};
+
+const FighterRow kFighters[] = {
+    {9, "GEN", 0.35, {32}, 165, 195},
+};
+
+// Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.
+constexpr int kHips = 1, kLastHeadPoint = 12, kLastLimbPoint = 24;
+
+bool Owns(const MapEntry& e, const std::string& rig) {
+  std::string owners = "," + e.owner + ",";
+  return owners.find("," + rig + ",") != std::string::npos;
 }
 
-// GEN is one rigid skeleton: whatever the pose, every bone keeps its length
-// (in drawn proportions, x squeezed by 0.8 as the game draws it). A pose whose
-// limb stretches or shrinks between frames shows as a twitching figure.
-TEST(PoseFile, GenBonesKeepTheirLengthInEveryPose) {
-  const auto& poses = Poses().poses;
-  ASSERT_EQ(poses.size(), 901u);
+// The numbers the pose map gives a rig in one of the kinds.
+std::vector<int> RigPoses(const FighterRow& row, std::initializer_list<const char*> kinds) {
+  std::vector<int> out;
   auto map = PoseMap();
-  const Pose& stand = poses[kGenStand];
+  for (int n = 0; n <= 900; ++n)
+    for (const char* k : kinds)
+      if (map[n].kind == k && Owns(map[n], row.rig) && !Poses().poses[n].Empty()) out.push_back(n);
+  return out;
+}
+
+// Every pose the move set shows or strikes with.
+std::vector<int> MoveSetPoses(const FighterDef& def) {
+  const CommonPoses& c = def.poses;
+  std::vector<int> out(std::begin(c.stand), std::end(c.stand));
+  out.insert(out.end(), std::begin(c.duck), std::end(c.duck));
+  out.insert(out.end(), std::begin(c.win), std::end(c.win));
+  for (int p : {c.prejump, c.takeoff, c.jump, c.land, c.hit, c.hitLow, c.launched, c.falling, c.down, c.rising,
+                c.block, c.blockLow, c.heldMonkey, c.heldSuplex})
+    out.push_back(p);
+  for (int m = 0; m < def.moveCount; ++m) {
+    const MoveDef& move = def.moves[m];
+    out.insert(out.end(), move.poses, move.poses + move.steps);
+    for (const StepNote& n : move.notes)
+      if (n.strike.hitPose != 0) out.push_back(n.strike.hitPose);
+  }
+  return out;
+}
+
+double Lowest(const Pose& p, int lastPoint) {
+  double y = -1e9;
+  for (int i = kHips; i <= lastPoint; ++i) y = std::max(y, p.y[i]);
+  return y;
+}
+
+TEST(FighterPoses, EveryPoseTheMoveSetShowsIsDrawnAndBelongsToItsRig) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  auto map = PoseMap();
+  for (const FighterRow& row : kFighters) {
+    const FighterDef* def = BuiltFighter(row.characterId);
+    ASSERT_NE(def, nullptr) << row.rig << " is in the table but its moves are not built";
+    for (int n : MoveSetPoses(*def)) {
+      SCOPED_TRACE(std::string(row.rig) + ", pose " + std::to_string(n));
+      ASSERT_TRUE(n >= 0 && n <= 900);
+      EXPECT_TRUE((map[n].kind == "pose" || map[n].kind == "held") && Owns(map[n], row.rig))
+          << "the pose map gives it to " << map[n].kind << " " << map[n].owner;
+      EXPECT_GT(Poses().poses[n].lineCount, 0);
+      EXPECT_EQ(Poses().poses[n].name.rfind(std::string(row.rig) + " ", 0), 0u) << Poses().poses[n].name;
+    }
+  }
+}
+
+TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters) {
+    const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
+    ASSERT_GT(stand.lineCount, 20) << row.rig;
+    for (int n : RigPoses(row, {"pose", "held", "skin"})) {
+      const Pose& p = Poses().poses[n];
+      SCOPED_TRACE("pose " + std::to_string(n) + " " + p.name);
+      EXPECT_EQ(p.lineCount, stand.lineCount);
+      for (int j = 1; j <= 40; ++j) {
+        EXPECT_EQ(p.from[j], stand.from[j]) << "line " << j;
+        EXPECT_EQ(p.to[j], stand.to[j]) << "line " << j;
+        // The figure is recoloured by its skin, where colour 0 hides a line:
+        // every line of the structure carries a colour.
+        if (j <= stand.lineCount && (stand.from[j] || stand.to[j])) {
+          EXPECT_NE(p.colour[j], 0) << "line " << j;
+        }
+      }
+      EXPECT_LT(p.x[38], p.x[39]) << "hurt box corners";
+      EXPECT_LT(p.y[38], p.y[39]) << "hurt box corners";
+    }
+  }
+}
+
+// A fighter is one rigid skeleton: whatever the pose, every bone keeps its
+// length (in drawn proportions, x squeezed by 0.8 as the game draws it). A
+// limb that stretches or shrinks between frames shows as a twitching figure.
+TEST(FighterPoses, BonesKeepTheirLengthInEveryPose) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
   auto length = [](const Pose& p, int j) {
     double dx = (p.x[p.to[j]] - p.x[p.from[j]]) * 0.8, dy = p.y[p.to[j]] - p.y[p.from[j]];
     return std::sqrt(dx * dx + dy * dy);
   };
-  for (int n = 0; n <= 900; ++n) {
-    if (map[n].owner != "GEN" || (map[n].kind != "pose" && map[n].kind != "held")) continue;
-    const Pose& p = poses[n];
-    for (int j = 1; j <= stand.lineCount; ++j) {
-      // The collar runs from the shoulder to the belt knot across the bending trunk.
-      if (stand.from[j] == 3 && stand.to[j] == 25) continue;
-      EXPECT_NEAR(length(p, j), length(stand, j), 0.35) << "pose " << n << " " << p.name << ", line " << j;
+  for (const FighterRow& row : kFighters) {
+    const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
+    for (int n : RigPoses(row, {"pose", "held"})) {
+      const Pose& p = Poses().poses[n];
+      for (int j = 1; j <= stand.lineCount; ++j) {
+        if (std::find(row.looseLines.begin(), row.looseLines.end(), j) != row.looseLines.end()) continue;
+        EXPECT_NEAR(length(p, j), length(stand, j), row.boneTolerance) << "pose " << n << " " << p.name << ", line " << j;
+      }
     }
   }
 }
 
-TEST(PoseFile, GenSkinsRecolourTheFigureInTwoDistinctColourings) {
-  const auto& poses = Poses().poses;
-  ASSERT_EQ(poses.size(), 901u);
-  const Pose &one = poses[748], &two = poses[749];
-  ASSERT_EQ(one.lineCount, poses[kGenStand].lineCount);
-  ASSERT_EQ(two.lineCount, poses[kGenStand].lineCount);
-  int differing = 0;
-  for (int j = 1; j <= one.lineCount; ++j) differing += one.colour[j] != two.colour[j];
-  EXPECT_GE(differing, 8) << "the two colourings look alike";
-  // The animation poses are stored in colouring 1.
-  for (int j = 1; j <= one.lineCount; ++j) EXPECT_EQ(poses[kGenStand].colour[j], one.colour[j]);
-}
-
-TEST(PoseFile, StandingGenIsAsTallAsTheFightExpects) {
-  const auto& poses = Poses().poses;
-  ASSERT_EQ(poses.size(), 901u);
-  for (int n : {680, 681, 682, 745}) {
-    const Pose& p = poses[n];
-    double top = 0, bottom = -1e9;
-    for (int j = 1; j <= p.lineCount; ++j)
-      for (int e : {p.from[j], p.to[j]}) top = std::min(top, p.y[e]), bottom = std::max(bottom, p.y[e]);
-    SCOPED_TRACE("pose " + std::to_string(n));
-    EXPECT_NEAR(bottom, 0.0, 0.5) << "the feet stand on the anchor";
-    EXPECT_GE(-top * 0.7, 165.0);
-    EXPECT_LE(-top * 0.7, 195.0);
-  }
-  // Crouching lowers the hurt box; the jump pose's box leaves the ground.
-  EXPECT_GT(poses[kGenCrouch].y[38], poses[kGenStand].y[38] + 30);
-  EXPECT_LT(poses[kGenJump].y[39], 0.0);
-}
-
-// Every strike of GEN's move set must be able to land: with the fighters'
-// boxes just touching (the push-apart keeps them there), the strike segment of
-// the hit pose reaches the opponent's hurt box. Low attacks must also reach a
-// crouching opponent; air attacks are thrown from above the opponent's head height.
-TEST(PoseFile, EveryGenStrikeReachesAnOpponentAtTouchingDistance) {
-  const auto& poses = Poses().poses;
-  ASSERT_EQ(poses.size(), 901u);
-  struct Strike {
-    int pose;
-    const char* move;
-    double lift; // attacker's height above the ground, world units
-    bool low;
-  };
-  const Strike strikes[] = {
-      {712, "stand 1", 0, false},  {713, "stand 2", 0, false},   {714, "stand 3", 0, false},
-      {708, "stand 4", 0, false},  {702, "stand 5", 0, false},   {697, "stand 6", 0, false},
-      {706, "chain 80", 0, false}, {689, "chain 300 a", 0, false}, {691, "chain 300 b", 0, false},
-      {732, "crouch 1", 0, true},  {733, "crouch 2/3", 0, true}, {725, "crouch 4", 0, true},
-      {727, "crouch 5", 0, true},  {728, "crouch 6", 0, true},   {742, "jump 1", 60, false},
-      {743, "jump 2", 60, false},  {744, "jump 3", 60, false},   {739, "jump 4/5", 60, false},
-      {740, "jump 6", 60, false},  {753, "flurry pull", 60, false}, {756, "flurry push", 60, false}};
-  for (const Strike& s : strikes) {
-    SCOPED_TRACE(std::string(s.move) + ", hit pose " + std::to_string(s.pose));
-    const Pose& hit = poses[s.pose];
-    for (int victimPose : {kGenStand, kGenCrouch}) {
-      if (victimPose == kGenCrouch && !s.low) continue;
-      // The attacker stood in its standing pose when the boxes were pushed apart.
-      Boxes me = BoxesOf(poses[kGenStand], 0, 400 - s.lift, 1);
-      Boxes victimAt0 = BoxesOf(poses[victimPose], 0, 400, 0);
-      double touching = me.right - victimAt0.left;
-      Boxes strike = BoxesOf(hit, 0, 400 - s.lift, 1);
-      Boxes victim = BoxesOf(poses[victimPose], touching, 400, 0);
-      EXPECT_TRUE(Touches(strike, victim)) << "misses at touching distance " << touching;
-      // And the strike does not hit from across the stage.
-      Boxes far = BoxesOf(poses[victimPose], touching + 200, 400, 0);
-      EXPECT_FALSE(Touches(strike, far));
+// The hurt box covers the drawn body in every pose: the trunk and head side to
+// side, from the top of the head down to the lowest point of the figure.
+TEST(FighterPoses, HurtBoxCoversTheBody) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters)
+    for (int n : RigPoses(row, {"pose", "held"})) {
+      const Pose& p = Poses().poses[n];
+      SCOPED_TRACE("pose " + std::to_string(n) + " " + p.name);
+      double top = 1e9;
+      for (int i = kHips; i <= kLastHeadPoint; ++i) {
+        EXPECT_GE(p.x[i], p.x[38] - 1) << "point " << i << " sticks out behind";
+        EXPECT_LE(p.x[i], p.x[39] + 1) << "point " << i << " sticks out in front";
+        top = std::min(top, p.y[i]);
+      }
+      EXPECT_LE(p.y[38], top + 1) << "the head sticks out above";
+      EXPECT_GE(p.y[39], Lowest(p, kLastLimbPoint) - 1) << "the feet stick out below";
     }
+}
+
+// The fight pushes the fighters apart by their boxes and turns a fighter by
+// where the anchors stand: a box far behind the anchor (a trunk leaning back
+// in a high kick) lets the anchors cross when the fighter is pushed at a wall,
+// and he turns round for a frame. While the push-apart applies (not while
+// knocked down or held) the box centre stays within 20 drawn units behind the
+// anchor.
+TEST(FighterPoses, HurtBoxStaysNearTheAnchorWhilePushedApart) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters) {
+    const CommonPoses& c = BuiltFighter(row.characterId)->poses;
+    const std::vector<int> exempt = {c.launched, c.falling, c.down, c.rising, c.heldMonkey, c.heldSuplex};
+    for (int n : RigPoses(row, {"pose"})) {
+      if (std::find(exempt.begin(), exempt.end(), n) != exempt.end()) continue;
+      const Pose& p = Poses().poses[n];
+      EXPECT_GE((p.x[38] + p.x[39]) / 2 * 0.8, -20.5) << "pose " << n << " " << p.name;
+    }
+  }
+}
+
+TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters) {
+    SCOPED_TRACE(row.rig);
+    const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
+    auto skins = RigPoses(row, {"skin"});
+    ASSERT_EQ(skins.size(), 2u);
+    const Pose &one = Poses().poses[skins[0]], &two = Poses().poses[skins[1]];
+    int differing = 0;
+    for (int j = 1; j <= one.lineCount; ++j) differing += one.colour[j] != two.colour[j];
+    EXPECT_GE(differing, 8) << "the two colourings look alike";
+    // The animation poses are stored in colouring 1 (the lower skin number).
+    for (int j = 1; j <= one.lineCount; ++j) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+  }
+}
+
+TEST(FighterPoses, StandingFighterIsAsTallAsTheFightExpects) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters) {
+    const FighterDef* def = BuiltFighter(row.characterId);
+    const double scale = FigureScale(row.characterId);
+    std::vector<int> standing(std::begin(def->poses.stand), std::begin(def->poses.stand) + 4);
+    standing.push_back(def->poses.win[0]);
+    for (int n : standing) {
+      const Pose& p = Poses().poses[n];
+      double top = 0, bottom = -1e9;
+      for (int j = 1; j <= p.lineCount; ++j)
+        for (int e : {p.from[j], p.to[j]}) top = std::min(top, p.y[e]), bottom = std::max(bottom, p.y[e]);
+      SCOPED_TRACE(std::string(row.rig) + ", pose " + std::to_string(n));
+      EXPECT_NEAR(bottom, 0.0, 0.5) << "the feet stand on the anchor";
+      EXPECT_GE(-top * scale, row.minHeight);
+      EXPECT_LE(-top * scale, row.maxHeight);
+    }
+    // Crouching lowers the hurt box; the jump pose's box leaves the ground.
+    EXPECT_GT(Poses().poses[def->poses.duck[1]].y[38], Poses().poses[def->poses.stand[0]].y[38] + 30) << row.rig;
+    EXPECT_LT(Poses().poses[def->poses.jump].y[39], 0.0) << row.rig;
+  }
+}
+
+// Every strike of a move set must be able to land: with the fighters' boxes
+// just touching (the push-apart keeps them there), the strike segment of the
+// hit pose reaches the hurt box of an opponent of the same kind. Crouching
+// attacks must also reach a crouching opponent; strikes from an air pose are
+// thrown from 60 units up. And none reaches across the stage.
+TEST(FighterPoses, EveryStrikeReachesAnOpponentAtTouchingDistance) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  const auto& poses = Poses().poses;
+  for (const FighterRow& row : kFighters) {
+    const FighterDef* def = BuiltFighter(row.characterId);
+    const double scale = FigureScale(row.characterId);
+    const int stand = def->poses.stand[0], crouch = def->poses.duck[1];
+    for (int m = 0; m < def->moveCount; ++m)
+      for (const StepNote& note : def->moves[m].notes) {
+        const int hitPose = note.strike.hitPose;
+        if (hitPose == 0) continue;
+        SCOPED_TRACE(std::string(row.rig) + " " + def->moves[m].name + ", hit pose " + std::to_string(hitPose));
+        const double lift = Lowest(poses[hitPose], kLastLimbPoint) < -5 ? 60 : 0;
+        const bool low = def->moves[m].input.stance == Stance::kCrouching;
+        for (int victimPose : {stand, crouch}) {
+          if (victimPose == crouch && !low) continue;
+          Boxes me = BoxesOf(poses[stand], 0, 400 - lift, 1, scale);
+          Boxes victimAt0 = BoxesOf(poses[victimPose], 0, 400, 0, scale);
+          double touching = me.right - victimAt0.left;
+          Boxes strike = BoxesOf(poses[hitPose], 0, 400 - lift, 1, scale);
+          EXPECT_TRUE(Touches(strike, BoxesOf(poses[victimPose], touching, 400, 0, scale)))
+              << "misses at touching distance " << touching;
+          EXPECT_FALSE(Touches(strike, BoxesOf(poses[victimPose], touching + 200, 400, 0, scale)));
+        }
+      }
   }
 }
 

@@ -88,16 +88,21 @@ TEST_F(ContentTools, RegeneratedFilesMatchTheGameDirectory) {
     EXPECT_TRUE(ReadFile(dir_ / name) == ReadFile(kGame / "data" / "sprites" / name)) << name;
 }
 
+// A skeleton of one part, and a fighter on it owning poses 680..689: the
+// smallest sources the cases below break.
+const std::string kSkeleton = "skeleton body\npart 1 trunk hips chest\n";
+const std::string kFighterX = "fighter X skeleton body\nrange 680-689\npaint trunk = white white\n";
+
 // Each broken source names its file and line, fails, and leaves no output.
 TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
   struct Case {
     const char* what;
-    const char* source;
+    std::string source;
     const char* message;
   };
+  const std::string x = kSkeleton + kFighterX;  // lines 1..5; a pose on line 6 and on
   const Case cases[] = {
-      {"unknown pose key", "fighter X\nline 1 hips chest white white\npose 680 \"A\"\n  hip 0 -100 ; wiggle 3\n",
-       ":4: unknown key 'wiggle'"},
+      {"unknown pose key", x + "pose a\n  hip 0 -100 ; wiggle 3\n", ":7: unknown key 'wiggle'"},
       {"pose number out of range", "drawing 901 \"BIG\"\n  line white 0,0 1,1\n", ":1: pose number 901 outside 0..900"},
       {"pose defined twice", "drawing 10 \"A\"\n  line white 0,0 1,1\ndrawing 10 \"B\"\n  line white 0,0 2,2\n",
        ":3: pose 10 already defined"},
@@ -106,9 +111,31 @@ TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
                          "18,0 19,0 20,0 21,0 22,0 23,0 24,0 25,0 26,0 27,0 28,0 29,0 30,0 31,0 32,0 33,0 34,0 35,0 "
                          "36,0 36,1 36,2 36,3 36,4 36,5\n",
        "too many"},
-      {"a pose built from a missing pose", "fighter X\nline 1 hips chest white white\npose 680 \"A\"\n  from 999\n",
-       "pose 999 is not a pose of X"},
-      {"a line to an unknown point", "fighter X\nline 1 hips elbowZ white white\npose 680 \"A\"\n", ":2: line: unknown point"},
+      {"a pose built from a missing pose", x + "pose a\n  from nowhere\n", ":6: 'nowhere' is not a pose of X"},
+      {"a line to an unknown point", x + "line 2 hips elbowZ white white\npose a\n", ":6: line: unknown point"},
+      {"a pinned number outside the fighter's ranges", x + "pose a 700\n", ":6: pose 700 lies outside X's ranges"},
+      {"a number pinned twice", x + "pose a 681\npose b 681\n", ":7: pose 681 already defined at"},
+      {"a pinned number a drawing holds", "drawing 682 \"A\"\n  line white 0,0 1,1\n" + x + "pose a 682\n",
+       ":8: pose 682 already defined at"},
+      {"a name used twice", x + "pose a\npose a\n", ":7: pose a already named at"},
+      {"a range with no number left", kSkeleton + "fighter X skeleton body\nrange 680\npaint trunk = white white\n"
+                                                  "pose a\npose b\n",
+       ":7: pose b: no number left in X's ranges"},
+      {"two fighters owning the same numbers", x + "fighter Y skeleton body\nrange 685-699\npaint trunk = red red\n",
+       ":7: range 685-699 overlaps X's range 680-689"},
+      {"a range outside the pose file", kSkeleton + "fighter X skeleton body\nrange 880-905\n",
+       ":4: range: '880-905' is not a span of pose numbers 0..900"},
+      {"a fighter without a range", kSkeleton + "fighter X skeleton body\npaint trunk = white white\npose a\n",
+       ":3: fighter X: no range"},
+      {"an unknown skeleton", "fighter X skeleton robot\nrange 680\n", ":1: fighter X: no skeleton named 'robot'"},
+      {"a part left unpainted", kSkeleton + "fighter X skeleton body\nrange 680\npose a\n",
+       ":3: fighter X: part trunk of skeleton body has no paint"},
+      {"a paint for a part the skeleton lacks", x + "paint tail = red red\n", ":6: paint: skeleton body has no part 'tail'"},
+      {"an own line over a skeleton part", x + "line 1 hips belly red red\n", ":6: line 1 is part trunk of skeleton body"},
+      {"a colour name taken twice", x + "colour gen_skin = cloth_red.1\n", ":6: colour: 'gen_skin' already names entry"},
+      {"a colour name for an unknown colour", x + "colour x_robe = cloth_plaid.1\n", ":6: unknown colour 'cloth_plaid.1'"},
+      {"a label too long for the pose file", x + "pose a \"X A LABEL FAR TOO LONG FOR THE POSE FILE\"\n",
+       ":6: pose label 'X A LABEL FAR TOO LONG FOR THE POSE FILE' is longer than 31 characters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,6 +148,46 @@ TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(out)) << "a broken source still wrote a pose file";
   }
+}
+
+// Named poses take the numbers they pin, the others the lowest free numbers
+// of their fighter's range in source order; the header names them all, and a
+// skeleton may come from a later source than the fighter built on it.
+TEST_F(ContentTools, PoseCompilerNumbersNamedPosesAndWritesTheirConstants) {
+  const std::string fighter = "fighter X skeleton body\nrange 680-683\ncolour x_robe = cloth_red.1\n"
+                              "paint trunk = x_robe white\n"
+                              "pose stand 681\n  hip 0 -100\npose kickHigh\n  from stand\npose fall \"X FALLS DOWN\"\n"
+                              "skin 683 1\n";
+  std::string errors;
+  fs::path out = dir_ / "out.data", header = dir_ / "poses_gen.h";
+  ASSERT_EQ(Run("posec", "--palette " + Palette() + " --out " + Quote(out) + " --header " + Quote(header) + " " +
+                             Write("x.txt", fighter) + " " + Write("skeleton.txt", kSkeleton),
+                errors),
+            0)
+      << errors;
+  const std::string h = ReadFile(header);
+  for (const char* constant : {"namespace x {", "constexpr int16_t kStand = 681;", "constexpr int16_t kKickHigh = 680;",
+                               "constexpr int16_t kFall = 682;", "constexpr int16_t kSkin1 = 683;"})
+    EXPECT_NE(h.find(constant), std::string::npos) << constant << " in\n" << h;
+  // The labels land at those numbers (one pose a line).
+  std::vector<std::string> lines, stand;
+  std::istringstream data(ReadFile(out));
+  for (std::string line; std::getline(data, line);) {
+    lines.push_back(line.substr(0, line.find(',')));
+    if (lines.size() == 682) {
+      std::istringstream values(line);
+      for (std::string v; std::getline(values, v, ',');) stand.push_back(v);
+    }
+  }
+  ASSERT_EQ(lines.size(), 901u);
+  EXPECT_EQ(lines[680], "\"X KICK HIGH\"");
+  EXPECT_EQ(lines[681], "\"X STAND\"");
+  EXPECT_EQ(lines[682], "\"X FALLS DOWN\"");
+  EXPECT_EQ(lines[683], "\"X SKIN 1\"");
+  EXPECT_EQ(lines[684], "\"\"");
+  // Line 1 (the trunk) in the fighter's own colour name: cloth_red.1 is entry 101.
+  ASSERT_EQ(stand.size(), 206u);
+  EXPECT_EQ(stand[1 + 82 + 3 + 2], "101");
 }
 
 TEST_F(ContentTools, PaletteGeneratorRejectsBadEntries) {

@@ -75,3 +75,57 @@ TEST_F(DrawTest, DrawingAFrameAllocatesNothing) {
 }
 
 } // namespace
+
+// ---- A whole fight frame ----------------------------------------------------
+
+#include <filesystem>
+
+#include "engine/sound.h"
+#include "fight/hits.h"
+#include "tests/fight_fixture.h"
+
+namespace {
+
+// Both players attacking, blood flying and a knife in the air: every frame
+// of the fight, update and drawing, allocates nothing (as in play, with no
+// trace file).
+TEST_F(FightTest, AFightFrameAllocatesNothing) {
+  std::string script;
+  for (int f = 1; f < 400; f += 30) {
+    script += std::to_string(f) + "-" + std::to_string(f + 8) + " RIGHT+J\n";
+    script += std::to_string(f + 10) + " Z+V\n";
+    script += std::to_string(f + 20) + " D+F\n";
+  }
+  // From the game directory, so the sounds load as they do in play.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(KVO_GAME_DIR);
+  Open(script);
+  PreloadSamples();
+  std::string error;
+  ASSERT_TRUE(LoadPaletteFile(std::string(KVO_GAME_DIR) + "/pal.data", error)) << error;
+  ASSERT_TRUE(LoadSpriteSheets(error, std::string(KVO_GAME_DIR) + "/data/sprites/")) << error;
+  StartFight(9, 9, false);
+  TraceClose();
+  fyr.drawWhammys = 1;
+  Frames(40);
+  for (int round = 0; round < 5; ++round) {
+    fight.currentPlayer = 1;
+    fight.opponent = 2;
+    SpawnBlood(120, fighter[2].x, 300);
+    SpawnProjectile(fighter[1].pose, 1, 0.3, 1);
+    Frames(5);
+    allocations = 0;
+    counting = true;
+    Frames(40);
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "round " << round;
+  }
+  int live = 0;
+  for (const BloodDrop& d : fight.blood) live += d.dropFrame != 0;
+  EXPECT_GT(live, 0);
+  spriteSheet[1] = SpriteSheet{};
+  spriteSheet[2] = SpriteSheet{};
+  std::filesystem::current_path(previous);
+}
+
+} // namespace

@@ -276,6 +276,32 @@ TEST_F(CanvasTest, DrawLineScalesWithIntAndZoomsAboutTheCentre) {
   EXPECT_EQ(b.top, 240 - 70);
 }
 
+// A vertical white line's ink across row 200 (the sum of its pixels'
+// brightness, in whole pixels), by surface size and the "line weight"
+// setting: it follows the canvas scale.
+TEST_F(CanvasTest, LineWeightFollowsTheCanvasScale) {
+  struct Case {
+    int width, height, weight, smooth;
+    double minInk, maxInk;
+  } cases[] = {
+      {640, 480, 1, 1, 0.9, 1.6},   {1280, 960, 1, 1, 1.8, 2.6},  {1920, 1440, 1, 1, 2.8, 3.6},
+      {1920, 1440, 1, 0, 3, 4},     {1920, 1440, 0, 1, 0.9, 1.6}, {1920, 1440, 0, 0, 1, 1},
+      {1920, 480, 1, 1, 0.9, 1.6},  // stretched one way only: the smaller scale counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " weight " << c.weight << " smooth " << c.smooth);
+    Open(c.width, c.height);
+    kvo.lineWeight = static_cast<int16_t>(c.weight);
+    kvo.smoothLines = static_cast<int16_t>(c.smooth);
+    DrawLine(100, 10, 100, 300, 15, 0);
+    const int row = c.height * 200 / 480;
+    double ink = 0;
+    for (int x = 0; x < c.width; ++x) ink += (Pixel(x, row) & 0xFF) / 255.0;
+    EXPECT_GE(ink, c.minInk);
+    EXPECT_LE(ink, c.maxInk);
+  }
+}
+
 TEST_F(CanvasTest, CircleRadiusIsInScreenPixels) {
   Open(1280, 960);
   DrawCircle(100, 100, 10, 15);
@@ -391,6 +417,51 @@ TEST_F(CanvasTest, DebugPrintWritesConsoleColoursAtFifteenPixelSteps) {
     brightest = std::max(brightest, p);
   }
   EXPECT_GT(brightest, 0xC0C0C0u); // brighter than the light grey of colour 7
+}
+
+// A clear with nothing drawn since the last one has nothing to do and is
+// skipped; whatever any primitive drew in between is always cleared.
+TEST_F(CanvasTest, ClearBlanksWhatEveryPrimitiveDrewSinceTheLastClear) {
+  SpriteSheet& sheet = spriteSheet[1];
+  sheet.width = sheet.height = sheet.maskWidth = sheet.maskHeight = 4;
+  sheet.pixels.assign(16, 0xFF0000);
+  sheet.mask.assign(16, 0);
+  OneLinePose(5, 0, 0, 0, 40, 15);
+  struct Case {
+    const char* name;
+    void (*draw)();
+  } cases[] = {
+      {"line", [] { DrawLine(10, 10, 60, 40, 15, 0); }},
+      {"filled box", [] { DrawLine(10, 10, 60, 40, 12, 2); }},
+      {"circle", [] { DrawCircle(100, 100, 20, 14); }},
+      {"screen box", [] { DrawScreenBox(9); }},
+      {"pinman", [] { DrawPinman(5, 200, 200, 1, 1, 0); }},
+      {"debug text", [] { DebugPrint(2, 2, "KVO", 15); }},
+      {"sprite", [] { DrawSprite(50, 50, 0, 0, 4, 4, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearCanvas();
+    ClearCanvas();  // nothing drawn: still black
+    EXPECT_TRUE(Lit().Empty());
+    c.draw();
+    ASSERT_FALSE(Lit().Empty());
+    ClearCanvas();
+    EXPECT_TRUE(Lit().Empty());
+  }
+  // A surface of another size is cleared whatever came before.
+  ClearCanvas();
+  PlatformClose();
+  PlatformOptions o;
+  o.headless = true;
+  o.surfaceWidth = 320;
+  o.surfaceHeight = 240;
+  std::string error;
+  ASSERT_TRUE(PlatformOpen(o, error)) << error;
+  Surface surface = PlatformSurface();
+  std::fill_n(surface.pixels, 320 * 240, 0x303030u);
+  ClearCanvas();
+  EXPECT_TRUE(Lit().Empty());
 }
 
 TEST_F(CanvasTest, TraceCarriesPinmanAngleAndSheetNames) {

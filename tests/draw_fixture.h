@@ -36,6 +36,9 @@ class DrawTest : public ::testing::Test {
     ResetEngineState();
     kvo.canvasWidth = static_cast<int16_t>(cw);
     kvo.canvasHeight = static_cast<int16_t>(ch);
+    // The geometry tests measure where one-pixel lines fall; the line weight
+    // test switches the weight back on.
+    kvo.lineWeight = 0;
     ComputeScreenSize();
     SetBuiltInPalette();
     ClearPinmanPoses();
@@ -49,6 +52,7 @@ class DrawTest : public ::testing::Test {
     return s.pixels[static_cast<long>(y) * s.pitch + x];
   }
   static void Fill(uint32_t rgb) {
+    NoteCanvasDrawn();
     Surface s = PlatformSurface();
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x) s.pixels[static_cast<long>(y) * s.pitch + x] = rgb;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/pinman.h"
 #include "engine/trace.h"
 #include "fight/fighter.h"
@@ -21,8 +22,9 @@ class FightTest : public ::testing::Test {
   void TearDown() override { CloseHeadless(); }
 
   // A fresh headless game with this key script and the game's poses.
-  void Open(const std::string& script) {
-    OpenHeadless(script);
+  void Open(const std::string& script, int frameMs = 16) {
+    OpenHeadless(script, frameMs);
+    InitInputDevices();
     std::string error;
     ASSERT_TRUE(LoadPinmanData(std::string(KVO_GAME_DIR) + "/fyr.data", error)) << error;
     frame_ = 0;
@@ -30,8 +32,8 @@ class FightTest : public ::testing::Test {
   }
 
   // A match between two roster numbers, already in play (the announcer
-  // skipped). Side 2 is computer-controlled unless asked otherwise.
-  void StartFight(int a, int b, bool computer2 = true, int stage = 3) {
+  // skipped unless asked for). Side 2 is computer-controlled unless asked otherwise.
+  void StartFight(int a, int b, bool computer2 = true, int stage = 3, bool skipAnnouncer = true) {
     QuickFight q;
     q.requested = 1;
     q.characterId[1] = static_cast<int16_t>(a);
@@ -39,7 +41,7 @@ class FightTest : public ::testing::Test {
     q.computer[2] = computer2 ? 1 : 0;
     q.stageNumber = static_cast<int16_t>(stage);
     StartQuickFight(q);
-    game.phase = "PLAY";
+    if (skipAnnouncer) game.phase = "PLAY";
     TakeEvents();
   }
 

@@ -149,6 +149,18 @@ TEST_F(ProgramRun, SameInputGivesTheSameTrace) {
   EXPECT_NE(a.find("\"paused\":1"), std::string::npos);
 }
 
+TEST_F(ProgramRun, ComputerAgainstComputerRepeatsFrameForFrame) {
+  // Two computers fight on their own: the same command line gives the same
+  // trace, every option draw included.
+  const std::string args = "--frames 900 --fight cpu-GEN:cpu-GEN --trace ";
+  ASSERT_EQ(Run(args + "a.jsonl"), 0) << File("err.txt");
+  ASSERT_EQ(Run(args + "b.jsonl"), 0) << File("err.txt");
+  const std::string a = File("a.jsonl");
+  EXPECT_EQ(FirstDifference(a, File("b.jsonl")), "");
+  EXPECT_NE(a.find("\"aiOption\":\"WALK TO\""), std::string::npos);
+  EXPECT_NE(a.find("\"state\":\"HIT\""), std::string::npos);
+}
+
 TEST_F(ProgramRun, RecordingReplaysTheRun) {
   dir_->Write("in.txt", "5-9 P\n20-30 Z+LEFT\n25 RETURN\n");
   ASSERT_EQ(Run("--frames 60 --input in.txt --record rec.txt --trace a.jsonl"), 0) << File("err.txt");

@@ -6,6 +6,8 @@
 //   pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --text "THE QUICK BROWN FOX" --out FILE.png
 //   pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png
+//   pose_sheet [--game DIR] --fighter NAME --out FILE.png [--boxes] [--skin P]
+//   pose_sheet [--game DIR] --move NAME "MOVE" --out FILE.png [--boxes]
 //
 // DIR is the game directory holding fyr.data and pal.data (default: the
 // current directory). --boxes overlays the hurt box (grey) and the strike
@@ -13,10 +15,17 @@
 // pose with pose P's line colours. --list shows the listed poses in order (a
 // move's step sequence, say), repeats allowed. --pair draws pose A facing pose B at the
 // fight's figure scale 0.7 with GEN's two skins, D units apart, ground at y 400.
+// --fighter shows every pose whose label starts with the fighter's name
+// (poses, held poses, skins, portraits), each cell with its label. --move
+// shows one move as a filmstrip, read from the fighter's step table in the
+// game (the table the fight runs): a cell per step with its number and how
+// long it lasts; a red frame marks a step entered with a strike, "OPEN" the
+// recovery.
 //
 // The drawing goes through the game's own pose and text drawing, on the
 // headless platform's surface, so the sheet shows exactly what the game draws.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -29,11 +38,24 @@
 #include "engine/palette.h"
 #include "engine/pinman.h"
 #include "engine/text.h"
+#include "fighters/roster.h"
+#include "game/roster.h"
 #include "platform/platform.h"
 
 namespace {
 
 // ---------------------------------------------------------------- painters
+
+// The pose file alone, to choose what to draw before the surface is sized.
+bool LoadPoses(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  if (ec) {
+    error = "cannot enter '" + dir + "'";
+    return false;
+  }
+  return LoadPinmanData("fyr.data", error);
+}
 
 bool Open(const std::string& dir, int width, int height, std::string& error) {
   PlatformOptions options;
@@ -79,6 +101,69 @@ bool Save(const std::string& path, std::string& error) { return PlatformWritePng
 // Palette colours of the sheet's own marks.
 constexpr int kGrid = 8, kLabel = 7, kStrike = 12, kHurt = 7;
 
+// A label in the game's own font (capitals, digits, "?!."; anything else is a gap).
+void Label(double x, double y, const std::string& text, double scale, int colour) {
+  const double advance = 140 * scale;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    int glyph = c >= 'A' && c <= 'Z' ? 500 + (c - 'A') : c >= '0' && c <= '9' ? 526 + (c - '0')
+              : c == '?' ? 536 : c == '!' ? 537 : c == '.' ? 538 : -1;
+    if (glyph >= 0) Glyph(glyph, x + i * advance, y, scale, colour);
+  }
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The poses labelled "NAME ...", in number order.
+std::vector<int> FighterPoses(const std::string& name) {
+  std::vector<int> out;
+  const std::string prefix = Upper(name) + " ";
+  for (int n = 0; n < kPoseCount; ++n)
+    if (pinmanPose[n].poseName.View().substr(0, prefix.size()) == prefix) out.push_back(n);
+  return out;
+}
+
+// One cell of a filmstrip: a step of a move.
+struct Frame {
+  int pose;
+  std::string caption;
+  bool strike;
+};
+
+// A move of a built fighter, step by step, from its table. False with a reason.
+bool MoveFrames(const std::string& fighterName, const std::string& moveName, std::vector<Frame>& frames,
+                std::string& error) {
+  BuildRosterTables();
+  int id = 0;
+  for (int i = 1; i <= 12; ++i)
+    if (rosterTables.fighterName[i].View() == Upper(fighterName)) id = i;
+  const FighterDef* def = id ? BuiltFighter(id) : nullptr;
+  if (!def) {
+    error = id ? fighterName + "'s moves are not built yet" : "no fighter named '" + fighterName + "'";
+    return false;
+  }
+  const MoveDef* move = nullptr;
+  for (int m = 0; m < def->moveCount; ++m)
+    if (Upper(def->moves[m].name) == Upper(moveName)) move = &def->moves[m];
+  if (!move) {
+    error = "no move '" + moveName + "' in " + fighterName + "'s table; its moves:";
+    for (int m = 0; m < def->moveCount; ++m) error += std::string(m ? ", " : " ") + def->moves[m].name;
+    return false;
+  }
+  for (int i = 0; i < move->steps; ++i) {
+    const int step = move->entry + i;
+    bool strike = false;
+    for (const StepNote& n : move->notes) strike = strike || (n.step == step && n.strike.hitPose != 0);
+    std::string caption = std::to_string(step) + " " + std::to_string(StepDuration(*move, i)) + " MS";
+    if (move->open != 0 && step >= move->open) caption += " OPEN";
+    frames.push_back({move->poses[i], caption, strike});
+  }
+  return true;
+}
+
 void Overlay(const PinmanPose& p, double ax, double ay, double f, double s) {
   const double* x = p.pointX;
   const double* y = p.pointY;
@@ -97,6 +182,7 @@ int main(int argc, char** argv) {
   double scale = -1, gap = 90;
   bool boxes = false;
   std::vector<int> list;
+  std::string fighterName, moveFighter, moveName;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : "0"; };
@@ -112,6 +198,8 @@ int main(int argc, char** argv) {
       else if (a == "--text") text = next();
       else if (a == "--pair") pairA = std::stoi(next()), pairB = std::stoi(next());
       else if (a == "--gap") gap = std::stod(next());
+      else if (a == "--fighter") fighterName = next();
+      else if (a == "--move") moveFighter = next(), moveName = next();
       else if (a == "--list") {
         std::string v = next();
         for (size_t p = 0; p < v.size();) {
@@ -134,11 +222,39 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --text TEXT --out FILE.png\n"
-                 "       pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png\n";
+                 "       pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png\n"
+                 "       pose_sheet [--game DIR] --fighter NAME --out FILE.png [--boxes] [--skin P]\n"
+                 "       pose_sheet [--game DIR] --move NAME \"MOVE\" --out FILE.png [--boxes]\n";
     return 2;
   }
   std::string error;
   out = std::filesystem::absolute(out).string();
+  dir = std::filesystem::absolute(dir).string();
+  // Captions under the numbers: pose labels, or a filmstrip's step captions.
+  std::vector<std::string> captions;
+  std::vector<bool> marked;
+  if (!fighterName.empty() || !moveName.empty()) {
+    if (!LoadPoses(dir, error)) {
+      std::cerr << "pose_sheet: " << error << "\n";
+      return 1;
+    }
+    if (!moveName.empty()) {
+      std::vector<Frame> frames;
+      if (!MoveFrames(moveFighter, moveName, frames, error)) {
+        std::cerr << "pose_sheet: " << error << "\n";
+        return 2;
+      }
+      for (const Frame& f : frames) list.push_back(f.pose), captions.push_back(f.caption), marked.push_back(f.strike);
+      cols = std::min<int>(static_cast<int>(frames.size()), 9);
+    } else {
+      list = FighterPoses(fighterName);
+      if (list.empty()) {
+        std::cerr << "pose_sheet: no pose is labelled '" << Upper(fighterName) << " ...'\n";
+        return 2;
+      }
+      for (int n : list) captions.push_back(std::string(pinmanPose[n].poseName.View().substr(fighterName.size() + 1)));
+    }
+  }
   if (pair) {
     if (!Open(dir, 640, 480, error)) {
       std::cerr << "pose_sheet: " << error << "\n";
@@ -182,8 +298,9 @@ int main(int argc, char** argv) {
       int n = list[k], cx = (k % cols) * cw, cy = (k / cols) * ch;
       Box(cx, cy, cx + cw - 1, cy + ch - 1, kGrid, false);
       // The pose number in the cell's corner, in the game's own font.
-      std::string label = std::to_string(n);
-      for (size_t i = 0; i < label.size(); ++i) Glyph(526 + (label[i] - '0'), cx + 4 + i * 11.0, cy + 3, 0.08, kLabel);
+      Label(cx + 4, cy + 3, std::to_string(n), 0.08, kLabel);
+      if (static_cast<size_t>(k) < captions.size()) Label(cx + 4, cy + 20, captions[k], 0.05, kLabel);
+      if (static_cast<size_t>(k) < marked.size() && marked[k]) Box(cx + 1, cy + 1, cx + cw - 2, cy + ch - 2, kStrike, false);
       const PinmanPose& p = pinmanPose[n];
       if (p.lineCount == 0) continue;
       if (glyphs) {
@@ -199,9 +316,9 @@ int main(int argc, char** argv) {
           minY = std::min(minY, p.pointY[e]), maxY = std::max(maxY, p.pointY[e]);
         }
       double s = std::min(scale, std::min((cw - 10) / std::max(1.0, maxX - minX),
-                                          (ch - 30) / std::max(1.0, maxY - minY)));
+                                          (ch - 40) / std::max(1.0, maxY - minY)));
       double ax = cx + cw / 2.0 - (minX + maxX) / 2 * s;
-      double ay = cy + 20 + (ch - 25) / 2.0 - (minY + maxY) / 2 * s;
+      double ay = cy + 30 + (ch - 35) / 2.0 - (minY + maxY) / 2 * s;
       if (maxY <= 1 && minY > -300 && -minY * s < ch - 30) ay = cy + ch - 12;
       Line(cx + 2, ay, cx + cw - 3, ay, kGrid);
       Line(ax - 4, ay, ax + 4, ay, kLabel);

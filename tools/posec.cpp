@@ -3,7 +3,7 @@
 //
 //   posec --palette assets/palette.txt --out fyr.data SOURCE...
 //
-// A source file holds any mix of three kinds of section (see assets/poses/README.md):
+// A source file holds any mix of three kinds of section (see assets/README.md):
 //
 //   font MAPX0 MAPDX MAPY0 MAPDY        glyph grid: point = (MAPX0 + gx*MAPDX, MAPY0 + gy*MAPDY)
 //   glyph NUMBER CHAR                   one glyph; each following line "x,y x,y ..." is a stroke
@@ -12,13 +12,20 @@
 //     line COLOUR x,y x,y ...           open polyline in one colour
 //     loop COLOUR x,y x,y ...           closed polyline
 //
-//   fighter NAME                        a rigged stick figure, followed by its rig, its line
-//     ...                               table and its poses (pose NUMBER "NAME" blocks)
+//   skeleton NAME                       a body plan: line j joins a point pair under a
+//     part NUMBER NAME FROM TO          part name; rig sets the default bone lengths
+//
+//   fighter NAME skeleton SKELETON      a rigged stick figure on a skeleton: its ranges of
+//     ...                               pose numbers, proportions, paints, own lines, skins
+//                                       and named poses (pose NAME [NUMBER] ["LABEL"] blocks)
+//
+//   posec --header FILE also writes the named poses' numbers as C++ constants.
 //
 // Fighter geometry is written in "visual" units: what you see on screen at
 // scale 1. The pose drawing squeezes x by 0.8, so the compiler stores x * 1.25.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -35,6 +42,7 @@ constexpr int kPoses = 901;
 constexpr int kPoints = 41;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kXStore = 1.25; // undo the drawing's 0.8 squeeze
+constexpr double kBoxDrift = 20;  // farthest a computed hurt box centre lies behind the anchor
 
 struct Vec {
   double x = 0, y = 0;
@@ -264,6 +272,35 @@ struct FighterLine {
   int number = 0;
   std::string from, to;
   int colour[3] = {0, 0, 0}; // by colouring 1, 2
+  std::string where;
+};
+
+// A body plan shared by several fighters: which point pair forms line j, under
+// a part name, and the default bone lengths. A fighter built on it paints each
+// part in its two colourings and may change the proportions.
+struct SkeletonPart {
+  int number = 0;
+  std::string name, from, to, where;
+};
+
+struct Skeleton {
+  std::string name, where;
+  std::vector<std::pair<std::string, double>> bones;
+  std::vector<SkeletonPart> parts;
+};
+
+std::vector<Skeleton> gSkeletons;
+
+struct Paint {
+  std::string part, where;
+  int colour[3] = {0, 0, 0};
+  bool hidden = false; // "none": the fighter has no such line
+};
+
+// Pose numbers a fighter owns: its named poses get their numbers from here.
+struct Range {
+  int first = 0, last = 0;
+  std::string where;
 };
 
 // Every angle of a pose once its keys are applied.
@@ -281,23 +318,38 @@ struct Joints {
 };
 
 struct PoseSpec {
-  int number = 0;
-  std::string name;
+  int number = -1;     // pinned in the source, or assigned from the fighter's ranges
+  bool pinned = false;
+  std::string id;      // the fighter-local name: "hookHigh"
+  std::string name;    // the label stored in the pose file: "GEN HOOK HIGH"
   std::string where;
   std::vector<std::vector<std::string>> keys;
 };
 
+struct Skin {
+  int number = 0, colouring = 1;
+  std::string where;
+};
+
 struct Fighter {
   std::string name;
+  std::string skeleton;
   Rig rig;
+  std::vector<std::pair<std::string, double>> rigKeys; // proportions given by the fighter
+  std::string rigWhere;
   std::vector<Tail> tails;
   std::vector<FighterLine> lines;
+  std::vector<Paint> paints;
+  std::vector<Range> ranges;
   std::vector<PoseSpec> poses;
-  std::vector<std::pair<int, int>> skins; // pose number, colouring
+  std::vector<Skin> skins;
   std::map<int, Joints> resolved;
   std::map<int, bool> resolving;
   std::string where;
 };
+
+// Every fighter of every source, compiled once all sources are read.
+std::vector<Fighter> gFighters;
 
 double Blend(double a, double b, double t) { return a + (b - a) * t; }
 double BlendAngle(double a, double b, double t) { return a + WrapDiff(b, a) * t; }
@@ -475,7 +527,18 @@ const PoseSpec* FindSpec(const Fighter& f, int number) {
   return nullptr;
 }
 
+// A pose named in a key: the fighter's local name, or a pose number.
+int RefNumber(const Fighter& f, const std::string& ref, const std::string& where) {
+  int n;
+  if (ParseInt(ref, n)) return n;
+  for (const auto& p : f.poses)
+    if (p.id == ref) return p.number;
+  Error(where, "'" + ref + "' is not a pose of " + f.name);
+  return -1;
+}
+
 std::optional<Joints> Resolve(Fighter& f, int number, const std::string& where) {
+  if (number < 0) return std::nullopt;
   auto done = f.resolved.find(number);
   if (done != f.resolved.end()) return done->second;
   const PoseSpec* spec = FindSpec(f, number);
@@ -490,22 +553,22 @@ std::optional<Joints> Resolve(Fighter& f, int number, const std::string& where) 
   f.resolving[number] = true;
   Joints j;
   for (const auto& k : spec->keys) {
-    int a, b;
     double t;
     if (k[0] == "from") {
-      if (k.size() < 2 || !ParseInt(k[1], a)) {
-        Error(spec->where, "from: expected a pose number");
-      } else if (auto base = Resolve(f, a, spec->where)) {
+      if (k.size() < 2) {
+        Error(spec->where, "from: expected a pose");
+      } else if (auto base = Resolve(f, RefNumber(f, k[1], spec->where), spec->where)) {
         j = *base;
         j.hasBox = false;
         j.strikeSide = "F";
         j.strikePart = "hand";
       }
     } else if (k[0] == "lerp") {
-      if (k.size() < 4 || !ParseInt(k[1], a) || !ParseInt(k[2], b) || !ParseDouble(k[3], t)) {
-        Error(spec->where, "lerp: expected two pose numbers and a fraction");
+      if (k.size() < 4 || !ParseDouble(k[3], t)) {
+        Error(spec->where, "lerp: expected two poses and a fraction");
       } else {
-        auto ja = Resolve(f, a, spec->where), jb = Resolve(f, b, spec->where);
+        auto ja = Resolve(f, RefNumber(f, k[1], spec->where), spec->where);
+        auto jb = Resolve(f, RefNumber(f, k[2], spec->where), spec->where);
         if (ja && jb) {
           j = Lerp(*ja, *jb, t);
           j.hasBox = false;
@@ -607,6 +670,13 @@ void CompileFighterPose(Fighter& f, const PoseSpec& spec, const Joints& j, int c
       double c = (x1 + x2) / 2;
       x1 = c - 40, x2 = c + 40;
     }
+    // The fight pushes the fighters apart and holds them off the walls by
+    // their boxes, and turns a fighter by where the anchors stand: a box far
+    // behind the anchor (a trunk leaning back in a high kick) lets the
+    // anchor pass the opponent's, and the fighter turns round. Stretch such a
+    // box forward so its centre stays within kBoxDrift behind the anchor; it
+    // still covers the whole body.
+    if ((x1 + x2) / 2 < -kBoxDrift) x2 = -2 * kBoxDrift - x1;
   }
   b.p[P_BOX_A] = {x1, y1};
   b.p[P_BOX_B] = {x2, y2};
@@ -635,16 +705,202 @@ void CompileFighterPose(Fighter& f, const PoseSpec& spec, const Joints& j, int c
 
 // ---------------------------------------------------------------- reading sources
 
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// "hookHigh" -> "HOOK HIGH": the label a named pose gets unless it gives one.
+std::string SpacedUpper(const std::string& id) {
+  std::string out;
+  for (size_t i = 0; i < id.size(); ++i) {
+    char c = id[i];
+    bool boundary = i > 0 && ((std::isupper(static_cast<unsigned char>(c)) && !std::isupper(static_cast<unsigned char>(id[i - 1]))) ||
+                              (std::isdigit(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(id[i - 1]))));
+    if (boundary) out += ' ';
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// "range 680-761 838 845": numbers and inclusive spans.
+void ReadRanges(Fighter& f, const std::vector<std::string>& t, const std::string& where) {
+  if (t.size() < 2) Error(where, "range: expected FIRST-LAST or NUMBER");
+  for (size_t i = 1; i < t.size(); ++i) {
+    Range r;
+    r.where = where;
+    auto dash = t[i].find('-', 1);
+    bool ok = dash == std::string::npos ? ParseInt(t[i], r.first) && (r.last = r.first, true)
+                                        : ParseInt(t[i].substr(0, dash), r.first) && ParseInt(t[i].substr(dash + 1), r.last);
+    if (!ok || r.first < 0 || r.last >= kPoses || r.first > r.last) {
+      Error(where, "range: '" + t[i] + "' is not a span of pose numbers 0..900");
+      continue;
+    }
+    f.ranges.push_back(r);
+  }
+}
+
+// "rig BONE LENGTH ...": the pairs as given (the bone names are checked when
+// the figure is built).
+void ReadBones(const std::vector<std::string>& t, const std::string& where,
+               std::vector<std::pair<std::string, double>>& bones) {
+  for (size_t i = 1; i + 1 < t.size(); i += 2) {
+    double v;
+    if (!ParseDouble(t[i + 1], v)) Error(where, "rig: bad length");
+    else bones.push_back({t[i], v});
+  }
+}
+
+void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::string& where, PoseSpec*& spec) {
+  int n;
+  if (t[0] == "range") {
+    ReadRanges(f, t, where);
+  } else if (t[0] == "colour") {
+    // colour NAME = COLOUR: a name of the fighter's own for a palette entry
+    if (t.size() != 4 || t[2] != "=" || !std::isalpha(static_cast<unsigned char>(t[1][0]))) {
+      Error(where, "colour: expected NAME = COLOUR");
+      return;
+    }
+    if (gColours.count(t[1])) {
+      Error(where, "colour: '" + t[1] + "' already names entry " + std::to_string(gColours[t[1]]));
+      return;
+    }
+    gColours[t[1]] = ColourIndex(where, t[3]);
+  } else if (t[0] == "rig") {
+    f.rigWhere = where;
+    ReadBones(t, where, f.rigKeys);
+  } else if (t[0] == "tail") {
+    // tail NAME BASE LENGTH OFFSET [FOLLOW]
+    Tail tail;
+    if (t.size() < 5 || !ParseDouble(t[3], tail.length) || !ParseDouble(t[4], tail.offset)) {
+      Error(where, "tail: expected NAME BASE LENGTH OFFSET [FOLLOW]");
+      return;
+    }
+    tail.name = t[1];
+    tail.base = t[2];
+    tail.follow = t.size() > 5 ? t[5] : "flow";
+    tail.point = P_FIRST_EXTRA + static_cast<int>(f.tails.size());
+    if (tail.point > 36) Error(where, "tail: no point left (points 37..40 carry the fight geometry)");
+    if (PointIndex(f, tail.base) < 0) Error(where, "tail: unknown base point '" + tail.base + "'");
+    f.tails.push_back(tail);
+  } else if (t[0] == "paint") {
+    // paint PART... = COLOUR1 COLOUR2 (or "= none": the fighter has no such line)
+    auto eq = std::find(t.begin(), t.end(), "=");
+    size_t colours = static_cast<size_t>(t.end() - eq);
+    bool hidden = colours == 2 && eq[1] == "none";
+    if (eq == t.begin() + 1 || eq == t.end() || (colours != 3 && !hidden)) {
+      Error(where, "paint: expected PART... = COLOUR1 COLOUR2");
+      return;
+    }
+    for (auto it = t.begin() + 1; it != eq; ++it) {
+      Paint paint;
+      paint.part = *it;
+      paint.where = where;
+      paint.hidden = hidden;
+      if (!hidden) paint.colour[1] = ColourIndex(where, eq[1]), paint.colour[2] = ColourIndex(where, eq[2]);
+      f.paints.push_back(paint);
+    }
+  } else if (t[0] == "line") {
+    // line NUMBER FROM TO COLOUR1 COLOUR2: a line of the fighter's own
+    FighterLine l;
+    if (t.size() != 6 || !ParseInt(t[1], l.number) || l.number < 1 || l.number > 40) {
+      Error(where, "line: expected NUMBER(1..40) FROM TO COLOUR1 COLOUR2");
+      return;
+    }
+    l.from = t[2];
+    l.to = t[3];
+    l.where = where;
+    if (PointIndex(f, l.from) < 0 || PointIndex(f, l.to) < 0) Error(where, "line: unknown point");
+    l.colour[1] = ColourIndex(where, t[4]);
+    l.colour[2] = ColourIndex(where, t[5]);
+    f.lines.push_back(l);
+  } else if (t[0] == "skin") {
+    Skin skin;
+    skin.where = where;
+    if (t.size() != 3 || !ParseInt(t[1], skin.number) || !ParseInt(t[2], skin.colouring) || skin.colouring < 1 ||
+        skin.colouring > 2) {
+      Error(where, "skin: expected NUMBER COLOURING(1|2)");
+      return;
+    }
+    f.skins.push_back(skin);
+  } else if (t[0] == "pose") {
+    // pose NAME [NUMBER] ["LABEL"]
+    f.poses.emplace_back();
+    spec = &f.poses.back();
+    spec->where = where;
+    if (t.size() < 2 || !IsIdentifier(t[1])) {
+      Error(where, "pose: expected NAME [NUMBER] [\"LABEL\"] (NAME a word such as hookHigh)");
+      return;
+    }
+    spec->id = t[1];
+    spec->name = f.name + " " + SpacedUpper(t[1]);
+    for (size_t i = 2; i < t.size(); ++i) {
+      if (ParseInt(t[i], n)) spec->number = n, spec->pinned = true;
+      else if (t[i].size() >= 2 && t[i].front() == '"') spec->name = Unquote(t[i]);
+      else Error(where, "pose: unexpected '" + t[i] + "'");
+    }
+    for (size_t i = 0; i + 1 < f.poses.size(); ++i)
+      if (f.poses[i].id == spec->id) Error(where, "pose " + spec->id + " already named at " + f.poses[i].where);
+    if (spec->name.size() > 31) Error(where, "pose label '" + spec->name + "' is longer than 31 characters");
+  } else {
+    if (!spec) {
+      Error(where, "key outside a pose: " + t[0]);
+      return;
+    }
+    static const std::vector<std::string> known = {"from", "lerp", "hip", "spine", "chest", "neck", "head",
+                                                   "armF", "armB", "legF", "legB", "flow", "turn", "air",
+                                                   "ground", "strike", "box"};
+    // Several keys may share a line, separated by ';'.
+    std::vector<std::string> cur;
+    auto flush = [&]() {
+      if (cur.empty()) return;
+      if (std::find(known.begin(), known.end(), cur[0]) == known.end()) Error(where, "unknown key '" + cur[0] + "'");
+      else spec->keys.push_back(cur);
+      cur.clear();
+    };
+    for (const auto& tok : t) {
+      if (tok == ";") flush();
+      else cur.push_back(tok);
+    }
+    flush();
+  }
+}
+
+void ReadSkeletonLine(Skeleton& k, const std::vector<std::string>& t, const std::string& where) {
+  if (t[0] == "rig") {
+    ReadBones(t, where, k.bones);
+  } else if (t[0] == "part") {
+    // part NUMBER NAME FROM TO
+    SkeletonPart part;
+    part.where = where;
+    if (t.size() != 5 || !ParseInt(t[1], part.number) || part.number < 1 || part.number > 40) {
+      Error(where, "part: expected NUMBER(1..40) NAME FROM TO");
+      return;
+    }
+    part.name = t[2];
+    part.from = t[3];
+    part.to = t[4];
+    if (!kCoreNames.count(part.from) || !kCoreNames.count(part.to))
+      Error(where, "part: a skeleton joins the rig's own points (hips .. eyeB)");
+    for (const auto& other : k.parts)
+      if (other.number == part.number || other.name == part.name)
+        Error(where, "part " + part.name + " repeats line " + std::to_string(other.number) + " or its name (" +
+                         other.where + ")");
+    k.parts.push_back(part);
+  } else {
+    Error(where, "skeleton: expected rig or part, not '" + t[0] + "'");
+  }
+}
+
 bool ReadSource(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
     std::cerr << "posec: cannot open " << path << "\n";
     return false;
   }
-  enum Mode { NONE, GLYPH, DRAWING, FIGHTER } mode = NONE;
+  enum Mode { NONE, GLYPH, DRAWING, FIGHTER, SKELETON } mode = NONE;
   FontMap font;
   LineBuilder builder{nullptr, "", 0, 1, 36};
-  std::vector<Fighter> fighters;
   PoseSpec* spec = nullptr;
   std::string raw;
   int lineNo = 0;
@@ -687,12 +943,26 @@ bool ReadSource(const std::string& path) {
       }
       builder.pose = ClaimPose(where, n);
       if (builder.pose) builder.pose->name = Unquote(t[2]);
+    } else if (t[0] == "skeleton") {
+      mode = SKELETON;
+      gSkeletons.emplace_back();
+      gSkeletons.back().where = where;
+      if (t.size() != 2 || !IsIdentifier(t[1])) Error(where, "skeleton: expected NAME");
+      else gSkeletons.back().name = t[1];
     } else if (t[0] == "fighter") {
+      // fighter NAME skeleton SKELETON
       mode = FIGHTER;
-      fighters.emplace_back();
-      fighters.back().name = t.size() > 1 ? t[1] : "?";
-      fighters.back().where = where;
+      gFighters.emplace_back();
+      Fighter& f = gFighters.back();
+      f.where = where;
       spec = nullptr;
+      if (t.size() != 4 || t[2] != "skeleton" || !IsIdentifier(t[1])) {
+        Error(where, "fighter: expected NAME skeleton SKELETON");
+        f.name = t.size() > 1 ? t[1] : "?";
+      } else {
+        f.name = t[1];
+        f.skeleton = t[3];
+      }
     } else if (mode == GLYPH) {
       if (!builder.pose) continue;
       std::vector<Vec> pts;
@@ -724,107 +994,181 @@ bool ReadSource(const std::string& path) {
       }
       if (t[0] == "loop" && pts.size() > 2) pts.push_back(pts.front());
       for (size_t i = 1; i < pts.size(); ++i) builder.Line(pts[i - 1], pts[i], colour);
+    } else if (mode == SKELETON) {
+      ReadSkeletonLine(gSkeletons.back(), t, where);
     } else if (mode == FIGHTER) {
-      Fighter& f = fighters.back();
-      if (t[0] == "rig") {
-        for (size_t i = 1; i + 1 < t.size(); i += 2) {
-          double v;
-          if (!ParseDouble(t[i + 1], v)) {
-            Error(where, "rig: bad length");
-            continue;
-          }
-          const std::string& k = t[i];
-          Rig& r = f.rig;
-          double* slot = k == "spineLo" ? &r.spineLo : k == "spineHi" ? &r.spineHi : k == "neck" ? &r.neck
-                         : k == "head" ? &r.head : k == "headR" ? &r.headR : k == "upper" ? &r.upper
-                         : k == "fore" ? &r.fore : k == "fist" ? &r.fist : k == "thigh" ? &r.thigh
-                         : k == "shin" ? &r.shin : k == "foot" ? &r.foot : k == "belt" ? &r.belt
-                         : k == "beltDrop" ? &r.beltDrop : nullptr;
-          if (!slot) Error(where, "rig: unknown bone '" + k + "'");
-          else *slot = v;
-        }
-      } else if (t[0] == "tail") {
-        // tail NAME BASE LENGTH OFFSET [FOLLOW]
-        Tail tail;
-        if (t.size() < 5 || !ParseDouble(t[3], tail.length) || !ParseDouble(t[4], tail.offset)) {
-          Error(where, "tail: expected NAME BASE LENGTH OFFSET [FOLLOW]");
-          continue;
-        }
-        tail.name = t[1];
-        tail.base = t[2];
-        tail.follow = t.size() > 5 ? t[5] : "flow";
-        tail.point = P_FIRST_EXTRA + static_cast<int>(f.tails.size());
-        if (tail.point > 36) Error(where, "tail: no point left (points 37..40 carry the fight geometry)");
-        if (PointIndex(f, tail.base) < 0) Error(where, "tail: unknown base point '" + tail.base + "'");
-        f.tails.push_back(tail);
-      } else if (t[0] == "line") {
-        // line NUMBER FROM TO COLOUR1 COLOUR2
-        FighterLine l;
-        if (t.size() != 6 || !ParseInt(t[1], l.number) || l.number < 1 || l.number > 40) {
-          Error(where, "line: expected NUMBER(1..40) FROM TO COLOUR1 COLOUR2");
-          continue;
-        }
-        l.from = t[2];
-        l.to = t[3];
-        if (PointIndex(f, l.from) < 0 || PointIndex(f, l.to) < 0) Error(where, "line: unknown point");
-        l.colour[1] = ColourIndex(where, t[4]);
-        l.colour[2] = ColourIndex(where, t[5]);
-        f.lines.push_back(l);
-      } else if (t[0] == "skin") {
-        int c;
-        if (t.size() != 3 || !ParseInt(t[1], n) || !ParseInt(t[2], c) || c < 1 || c > 2) {
-          Error(where, "skin: expected NUMBER COLOURING(1|2)");
-          continue;
-        }
-        f.skins.push_back({n, c});
-      } else if (t[0] == "pose") {
-        f.poses.emplace_back();
-        spec = &f.poses.back();
-        spec->where = where;
-        if (t.size() < 3 || !ParseInt(t[1], spec->number)) Error(where, "pose: expected NUMBER \"NAME\"");
-        else spec->name = Unquote(t[2]);
-      } else {
-        if (!spec) {
-          Error(where, "key outside a pose: " + t[0]);
-          continue;
-        }
-        static const std::vector<std::string> known = {"from", "lerp", "hip", "spine", "chest", "neck", "head",
-                                                       "armF", "armB", "legF", "legB", "flow", "turn", "air",
-                                                       "ground", "strike", "box"};
-        // Several keys may share a line, separated by ';'.
-        std::vector<std::string> cur;
-        auto flush = [&]() {
-          if (cur.empty()) return;
-          if (std::find(known.begin(), known.end(), cur[0]) == known.end()) Error(where, "unknown key '" + cur[0] + "'");
-          else spec->keys.push_back(cur);
-          cur.clear();
-        };
-        for (const auto& tok : t) {
-          if (tok == ";") flush();
-          else cur.push_back(tok);
-        }
-        flush();
-      }
+      ReadFighterLine(gFighters.back(), t, where, spec);
     } else {
       Error(where, "line outside a section: " + line);
     }
   }
-  // Compile the fighters of this file.
-  for (auto& f : fighters) {
+  return true;
+}
+
+// ---------------------------------------------------------------- compiling fighters
+
+bool SetBone(Rig& r, const std::string& k, double v) {
+  double* slot = k == "spineLo" ? &r.spineLo : k == "spineHi" ? &r.spineHi : k == "neck" ? &r.neck
+                 : k == "head" ? &r.head : k == "headR" ? &r.headR : k == "upper" ? &r.upper
+                 : k == "fore" ? &r.fore : k == "fist" ? &r.fist : k == "thigh" ? &r.thigh
+                 : k == "shin" ? &r.shin : k == "foot" ? &r.foot : k == "belt" ? &r.belt
+                 : k == "beltDrop" ? &r.beltDrop : nullptr;
+  if (slot) *slot = v;
+  return slot != nullptr;
+}
+
+// The fighter's proportions and line table from its skeleton, its paints and
+// its own lines.
+void BuildFigure(Fighter& f) {
+  const Skeleton* k = nullptr;
+  for (const auto& s : gSkeletons)
+    if (s.name == f.skeleton) k = &s;
+  if (!k) {
+    Error(f.where, "fighter " + f.name + ": no skeleton named '" + f.skeleton + "'");
+    return;
+  }
+  for (const auto& [bone, v] : k->bones)
+    if (!SetBone(f.rig, bone, v)) Error(k->where, "rig: unknown bone '" + bone + "'");
+  for (const auto& [bone, v] : f.rigKeys)
+    if (!SetBone(f.rig, bone, v)) Error(f.rigWhere, "rig: unknown bone '" + bone + "'");
+  for (const auto& paint : f.paints) {
+    bool known = std::any_of(k->parts.begin(), k->parts.end(), [&](const SkeletonPart& p) { return p.name == paint.part; });
+    if (!known) Error(paint.where, "paint: skeleton " + k->name + " has no part '" + paint.part + "'");
+  }
+  std::vector<FighterLine> lines;
+  for (const auto& part : k->parts) {
+    const Paint* paint = nullptr;
+    for (const auto& p : f.paints)
+      if (p.part == part.name) {
+        if (paint) Error(p.where, "paint: part " + part.name + " painted twice (" + paint->where + ")");
+        paint = &p;
+      }
+    if (!paint) {
+      Error(f.where, "fighter " + f.name + ": part " + part.name + " of skeleton " + k->name +
+                         " has no paint (paint " + part.name + " = none leaves it out)");
+      continue;
+    }
+    if (paint->hidden) continue;
+    FighterLine l{part.number, part.from, part.to, {0, paint->colour[1], paint->colour[2]}, paint->where};
+    lines.push_back(l);
+  }
+  for (const auto& own : f.lines) {
+    for (const auto& part : k->parts)
+      if (part.number == own.number)
+        Error(own.where, "line " + std::to_string(own.number) + " is part " + part.name + " of skeleton " + k->name);
+    for (const auto& other : f.lines)
+      if (&other != &own && other.number == own.number && &other < &own)
+        Error(own.where, "line " + std::to_string(own.number) + " already drawn at " + other.where);
+    lines.push_back(own);
+  }
+  f.lines = lines;
+}
+
+bool InRanges(const Fighter& f, int number) {
+  return std::any_of(f.ranges.begin(), f.ranges.end(), [&](const Range& r) { return number >= r.first && number <= r.last; });
+}
+
+// No two fighters own the same number.
+void CheckRanges() {
+  for (size_t a = 0; a < gFighters.size(); ++a) {
+    if (gFighters[a].ranges.empty()) Error(gFighters[a].where, "fighter " + gFighters[a].name + ": no range");
+    for (size_t b = 0; b < a; ++b)
+      for (const auto& ra : gFighters[a].ranges)
+        for (const auto& rb : gFighters[b].ranges)
+          if (ra.first <= rb.last && rb.first <= ra.last)
+            Error(ra.where, "range " + std::to_string(ra.first) + "-" + std::to_string(ra.last) + " overlaps " +
+                                gFighters[b].name + "'s range " + std::to_string(rb.first) + "-" +
+                                std::to_string(rb.last) + " (" + rb.where + ")");
+  }
+}
+
+// Pinned numbers first (every fighter), then each unpinned pose takes the
+// lowest number still free in its fighter's ranges, in source order.
+void AssignNumbers() {
+  for (auto& f : gFighters) {
+    for (auto& p : f.poses)
+      if (p.pinned && !InRanges(f, p.number))
+        Error(p.where, "pose " + std::to_string(p.number) + " lies outside " + f.name + "'s ranges");
+    for (const auto& s : f.skins)
+      if (!InRanges(f, s.number))
+        Error(s.where, "skin " + std::to_string(s.number) + " lies outside " + f.name + "'s ranges");
+  }
+  std::array<bool, kPoses> taken{};
+  for (int n = 0; n < kPoses; ++n) taken[n] = gPoses[n].used;
+  auto claim = [&](int n, const std::string& where, std::map<int, std::string>& seen) {
+    if (n < 0 || n >= kPoses) return;
+    if (seen.count(n)) Error(where, "pose " + std::to_string(n) + " already defined at " + seen[n]);
+    else if (gPoses[n].used) Error(where, "pose " + std::to_string(n) + " already defined at " + gPoses[n].source);
+    seen[n] = where;
+    taken[n] = true;
+  };
+  std::map<int, std::string> seen;
+  for (auto& f : gFighters) {
+    for (auto& p : f.poses)
+      if (p.pinned) claim(p.number, p.where, seen);
+    for (const auto& s : f.skins) claim(s.number, s.where, seen);
+  }
+  for (auto& f : gFighters)
+    for (auto& p : f.poses) {
+      if (p.pinned) continue;
+      for (const auto& r : f.ranges)
+        for (int n = r.first; n <= r.last && p.number < 0; ++n)
+          if (!taken[n]) p.number = n, taken[n] = true;
+      if (p.number < 0) Error(p.where, "pose " + p.id + ": no number left in " + f.name + "'s ranges");
+    }
+}
+
+void CompileFighters() {
+  for (auto& f : gFighters) BuildFigure(f);
+  CheckRanges();
+  AssignNumbers();
+  if (gFailed) return;
+  for (auto& f : gFighters) {
     for (const auto& spec : f.poses) {
       if (auto j = Resolve(f, spec.number, spec.where)) CompileFighterPose(f, spec, *j, 1);
     }
-    for (auto [number, colouring] : f.skins) {
+    for (const auto& skin : f.skins) {
       // A skin is the standing pose in the colouring it stands for.
       if (f.poses.empty()) break;
       PoseSpec skinSpec;
-      skinSpec.number = number;
-      skinSpec.name = f.name + " SKIN " + std::to_string(colouring);
-      skinSpec.where = f.where;
-      if (auto j = Resolve(f, f.poses.front().number, f.where)) CompileFighterPose(f, skinSpec, *j, colouring);
+      skinSpec.number = skin.number;
+      skinSpec.name = f.name + " SKIN " + std::to_string(skin.colouring);
+      skinSpec.where = skin.where;
+      if (auto j = Resolve(f, f.poses.front().number, f.where)) CompileFighterPose(f, skinSpec, *j, skin.colouring);
     }
   }
-  return true;
+}
+
+std::string ConstantName(const std::string& id) {
+  std::string name = "k" + id;
+  name[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+  return name;
+}
+
+// The named poses as C++ constants, one namespace per fighter. Written only
+// when it changes, so editing a pose's shape does not rebuild the move sets.
+bool WriteHeader(const std::string& path) {
+  std::ostringstream h;
+  h << "// Generated by posec from the pose sources: the numbers of every fighter's\n"
+       "// named poses. Do not edit; name poses in assets/poses/*.txt.\n"
+       "#pragma once\n#include <cstdint>\n\nnamespace pose_gen {\n";
+  for (const auto& f : gFighters) {
+    std::string ns = f.name;
+    for (char& c : ns) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    h << "namespace " << ns << " {\n";
+    for (const auto& p : f.poses) h << "constexpr int16_t " << ConstantName(p.id) << " = " << p.number << ";\n";
+    for (const auto& s : f.skins) h << "constexpr int16_t kSkin" << s.colouring << " = " << s.number << ";\n";
+    h << "}  // namespace " << ns << "\n";
+  }
+  h << "}  // namespace pose_gen\n";
+  std::ifstream old(path, std::ios::binary);
+  std::stringstream current;
+  current << old.rdbuf();
+  if (old && current.str() == h.str()) return true;
+  old.close();
+  std::ofstream out(path, std::ios::binary);
+  out << h.str();
+  return static_cast<bool>(out);
 }
 
 std::string Num(double v) {
@@ -839,16 +1183,17 @@ std::string Num(double v) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string palettePath, outPath;
+  std::string palettePath, outPath, headerPath;
   std::vector<std::string> sources;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--palette" && i + 1 < argc) palettePath = argv[++i];
     else if (a == "--out" && i + 1 < argc) outPath = argv[++i];
+    else if (a == "--header" && i + 1 < argc) headerPath = argv[++i];
     else sources.push_back(a);
   }
   if (outPath.empty() || sources.empty()) {
-    std::cerr << "usage: posec [--palette palette.txt] --out fyr.data SOURCE...\n";
+    std::cerr << "usage: posec [--palette palette.txt] --out fyr.data [--header poses_gen.h] SOURCE...\n";
     return 2;
   }
   if (!palettePath.empty() && !LoadColourNames(palettePath)) {
@@ -857,7 +1202,12 @@ int main(int argc, char** argv) {
   }
   for (const auto& s : sources)
     if (!ReadSource(s)) return 1;
+  CompileFighters();
   if (gFailed) return 1;
+  if (!headerPath.empty() && !WriteHeader(headerPath)) {
+    std::cerr << "posec: cannot write " << headerPath << "\n";
+    return 1;
+  }
   std::ofstream out(outPath, std::ios::binary);
   if (!out) {
     std::cerr << "posec: cannot write " << outPath << "\n";

@@ -1,0 +1,169 @@
+// The fight's costs on the real content: one update of a busy GEN-against-GEN
+// frame (both attacking, blood flying, a knife in the air), the drawing of
+// that frame at 640 x 480 and 1920 x 1440, and a whole 99-second round in
+// the fixed-step statistics mode, where nothing is drawn.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/palette.h"
+#include "engine/pinman.h"
+#include "engine/sound.h"
+#include "engine/sprites.h"
+#include "fight/fight_draw.h"
+#include "fight/fight_update.h"
+#include "fight/fighter.h"
+#include "fight/hits.h"
+#include "game/gameflow.h"
+#include "game/quickfight.h"
+#include "game/settings.h"
+#include "platform/platform.h"
+
+void RunFrame();
+
+namespace {
+
+// A headless game in the built game directory with GEN against GEN.
+bool OpenFight(benchmark::State& state, int width, int height, const std::string& script, bool computers) {
+  InstallGameHooks();
+  if (chdir(KVO_GAME_DIR) != 0) {
+    state.SkipWithError("no game directory");
+    return false;
+  }
+  PlatformClose();
+  ResetEngineState();
+  ResetGameState();
+  PlatformOptions o;
+  o.headless = true;
+  o.frameMs = 16;
+  o.inputScript = script;
+  o.surfaceWidth = width;
+  o.surfaceHeight = height;
+  std::string error;
+  if (!PlatformOpen(o, error) || !LoadPinmanData("fyr.data", error) || !LoadPaletteFile("pal.data", error) ||
+      !LoadSpriteSheets(error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  ComputeScreenSize();
+  InitInputDevices();
+  PreloadSamples();
+  QuickFight q;
+  q.requested = 1;
+  q.characterId[1] = q.characterId[2] = 9;
+  q.computer[1] = q.computer[2] = computers ? 1 : 0;
+  q.stageNumber = 3;
+  StartQuickFight(q);
+  return true;
+}
+
+// Both players walking in and attacking, then blood and a knife on top.
+struct Snapshot {
+  Fighter fighters[3];
+  FightState fightState;
+};
+Snapshot busy;
+
+bool MakeBusyFight(benchmark::State& state, int width, int height) {
+  std::string script;
+  for (int f = 1; f < 200; f += 24) {
+    script += std::to_string(f) + "-" + std::to_string(f + 8) + " RIGHT+J\n";
+    script += std::to_string(f + 10) + " Z+V\n";
+    script += std::to_string(f + 18) + " D+F\n";
+  }
+  if (!OpenFight(state, width, height, script, false)) return false;
+  game.phase = "PLAY";
+  for (int f = 1; f <= 90; ++f) {
+    PlatformBeginFrame(f);
+    RunFrame();
+  }
+  fight.currentPlayer = 1;
+  fight.opponent = 2;
+  SpawnBlood(120, fighter[2].x, 320);
+  SpawnBlood(80, fighter[1].x, 300);
+  SpawnProjectile(fighter[1].pose, 1, 0.3, 1);
+  busy.fighters[1] = fighter[1];
+  busy.fighters[2] = fighter[2];
+  busy.fightState = fight;
+  return true;
+}
+
+void Restore() {
+  fighter[1] = busy.fighters[1];
+  fighter[2] = busy.fighters[2];
+  fight = busy.fightState;
+  engine.frameDelta = engine.rawFrameDelta = 16;
+  engine.timeScale = 1;
+}
+
+void BM_UpdateFightBusyFrame(benchmark::State& state) {
+  if (!MakeBusyFight(state, 640, 480)) return;
+  for (auto _ : state) {
+    Restore();
+    UpdateFight();
+    benchmark::DoNotOptimize(fighter[1].x);
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_UpdateFightBusyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The cost of Restore alone, to subtract from the update.
+void BM_RestoreSnapshot(benchmark::State& state) {
+  if (!MakeBusyFight(state, 640, 480)) return;
+  for (auto _ : state) {
+    Restore();
+    benchmark::DoNotOptimize(fight.blood[0].dropX);
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_RestoreSnapshot)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DrawFightSceneBusyFrame(benchmark::State& state) {
+  if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return;
+  for (auto _ : state) {
+    Restore();
+    DrawFightScene();
+    benchmark::DoNotOptimize(PlatformSurface().pixels[0]);
+    benchmark::ClobberMemory();
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_DrawFightSceneBusyFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 480})
+    ->Args({1920, 1440})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A whole round between two computer sides in the fixed-step statistics
+// mode, from the match start to the round's decision. Reports the game
+// seconds played per real second.
+void BM_WholeRoundFixedStep(benchmark::State& state) {
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!OpenFight(state, 640, 480, "", true)) return;
+    fyr.statsDemoMode = 1;
+    state.ResumeTiming();
+    int f = 0;
+    while (fight.roundWinner == 0 && f < 100000) {
+      PlatformBeginFrame(++f);
+      RunFrame();
+    }
+    gameSeconds += f * 0.02;
+  }
+  state.counters["game_s_per_real_s"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+  PlatformClose();
+}
+BENCHMARK(BM_WholeRoundFixedStep)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

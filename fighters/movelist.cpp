@@ -1,0 +1,59 @@
+#include "fighters/movelist.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string StrikeDamage(const StrikeDef& s) {
+  if (s.byStrength[0] == 0 && s.byStrength[1] == 0 && s.byStrength[2] == 0) return Number(s.damage);
+  // A strength without its own value deals the plain damage (see IssueStrike).
+  std::string out;
+  for (int i = 0; i < 3; ++i) out += (i ? "/" : "") + Number(s.byStrength[i] != 0 ? s.byStrength[i] : s.damage);
+  return out;
+}
+
+} // namespace
+
+std::string MoveDamageText(const MoveDef& move) {
+  // Strikes in step order; a run of equal ones is written once with its count.
+  std::string out, last;
+  int repeat = 0;
+  auto flush = [&]() {
+    if (repeat == 0) return;
+    out += (out.empty() ? "" : ", ") + last + (repeat > 1 ? " x" + std::to_string(repeat) : "");
+  };
+  for (int step = move.entry; step < move.entry + move.steps; ++step)
+    for (const StepNote& n : move.notes) {
+      if (n.step != step || n.strike.hitPose == 0) continue;
+      std::string d = StrikeDamage(n.strike);
+      if (d == last) {
+        ++repeat;
+        continue;
+      }
+      flush();
+      last = d;
+      repeat = 1;
+    }
+  flush();
+  return out.empty() ? "-" : out;
+}
+
+std::string MoveListText(const FighterDef& def) {
+  std::string out;
+  char line[256];
+  for (int m = 0; m < def.moveCount; ++m) {
+    const MoveDef& move = def.moves[m];
+    const int strike = FirstStrikeStep(move);
+    const std::string time = strike ? std::to_string(MsToStep(move, strike)) + " ms" : "-";
+    std::snprintf(line, sizeof line, "%-14s  %-26s  %-24s  damage %-16s  first strike %s\n", move.name,
+                  move.notation, move.option[0] ? move.option : "-", MoveDamageText(move).c_str(), time.c_str());
+    out += line;
+  }
+  return out;
+}

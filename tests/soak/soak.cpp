@@ -5,7 +5,10 @@
 // prints how to replay it; a sanitizer report does the same from its death
 // callback. scripts/soak.sh runs it in the sanitizer build.
 //
-//   kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms T] [--record FILE]
+//   kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms T] [--record FILE] [-- GAME OPTIONS]
+//
+// Game options (for example --fight GEN:cpu-GEN) are taken as kvo_system
+// takes them.
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/hooks.h"
@@ -119,6 +123,8 @@ struct SoakOptions {
   double hours = 0;
   uint64_t seed = 1;
   int frameMs = 16;
+  std::vector<std::string> gameOptions;
+  std::string gameOptionsText;  // for the replay command
 };
 
 SoakOptions options;
@@ -177,8 +183,8 @@ void Report(int frame, const std::string& rule) {
   WriteKeyScript(frame);
   std::printf("keys of frames 1..%d: %s\n", frame, options.recordPath.c_str());
   std::printf("replay it in a fresh copy of the game directory:\n"
-              "  kvo_system --headless --frame-ms %d --frames %d --input %s --workdir COPY\n",
-              options.frameMs, frame, options.recordPath.c_str());
+              "  kvo_system --headless --frame-ms %d --frames %d --input %s --workdir COPY%s\n",
+              options.frameMs, frame, options.recordPath.c_str(), options.gameOptionsText.c_str());
   std::fflush(stdout);
   engine.quitRequested = 1;
 }
@@ -270,6 +276,15 @@ void SoakRender() {
 void FeedKeys(int frame, std::array<bool, kVirtualKeyCount>& down) { MonkeyKeys(monkey, frame, down); }
 
 bool ParseArgs(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--") {
+      for (int k = i + 1; k < argc; ++k) {
+        options.gameOptions.push_back(argv[k]);
+        options.gameOptionsText += std::string(" ") + argv[k];
+      }
+      argc = i;
+      break;
+    }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
     if (a == "--workdir") options.workdir = v;
@@ -304,6 +319,12 @@ int main(int argc, char** argv) {
 
   // The same start as kvo_system --headless, keys from the monkey.
   InstallGameHooks();
+  RunOptions gameRun;
+  std::string error;
+  if (!ParseCommandLine(options.gameOptions, gameRun, error)) {
+    std::fprintf(stderr, "kvo_soak: %s\n", error.c_str());
+    return 2;
+  }
   gameOwn = gameHooks;
   gameHooks.render = SoakRender;
   LogOpen();
@@ -311,7 +332,6 @@ int main(int argc, char** argv) {
   p.headless = true;
   p.frameMs = options.frameMs;
   p.keySource = FeedKeys;
-  std::string error;
   if (!PlatformOpen(p, error)) {
     std::fprintf(stderr, "kvo_soak: %s\n", error.c_str());
     return 1;

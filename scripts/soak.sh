@@ -7,8 +7,11 @@
 # one step for a minute, and the resident size at the end is within 32 MB of
 # the first minute's.
 #
-#   bash scripts/soak.sh HOURS [--seed S] [--frame-ms T] [GAME OPTIONS...]
+#   bash scripts/soak.sh HOURS [--seed S] [--frame-ms T] [--no-coins] [--rematch] [GAME OPTIONS...]
 #
+# --no-coins leaves the coin and start keys alone (a fight started with
+# --fight then runs its course instead of a new game being started);
+# --rematch starts the next match the same way 5 s after one has ended.
 # e.g. bash scripts/soak.sh 24, or bash scripts/soak.sh 2 --fight GEN:cpu-GEN
 # It prints a summary; on the first broken rule (or sanitizer report) it exits
 # non-zero with the frame number and a key script in build-san/soak/ that
@@ -19,17 +22,19 @@ root=$(pwd)
 
 hours=${1:-}
 if ! [[ "$hours" =~ ^[0-9]+([.][0-9]+)?$ ]]; then
-  echo "usage: bash scripts/soak.sh HOURS [--seed S] [--frame-ms T] [GAME OPTIONS...]" >&2
+  echo "usage: bash scripts/soak.sh HOURS [--seed S] [--frame-ms T] [--no-coins] [--rematch] [GAME OPTIONS...]" >&2
   exit 2
 fi
 shift
 seed=$(date +%s)
 frame_ms=16
+soak_options=()
 game_options=()
 while [ $# -gt 0 ]; do
   case $1 in
     --seed) seed=$2; shift 2 ;;
     --frame-ms) frame_ms=$2; shift 2 ;;
+    --no-coins | --rematch) soak_options+=("$1"); shift ;;
     *) game_options+=("$1"); shift ;;
   esac
 done
@@ -57,7 +62,7 @@ echo "soak: $hours h of game time, seed $seed, $frame_ms ms a frame${game_option
 echo "soak: the game's log lines go to $out/$stamp.log"
 status=0
 "$build/tests/kvo_soak" --workdir "$workdir" --hours "$hours" --seed "$seed" --frame-ms "$frame_ms" \
-  --record "$out/$stamp.keys" ${game_options[@]:+-- "${game_options[@]}"} 2>"$out/$stamp.log" || status=$?
+  --record "$out/$stamp.keys" ${soak_options[@]:+"${soak_options[@]}"} ${game_options[@]:+-- "${game_options[@]}"} 2>"$out/$stamp.log" || status=$?
 if [ $status -ne 0 ]; then
   echo "soak: FAILED (exit status $status); the last lines of the log:"
   tail -n 30 "$out/$stamp.log"

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(kvo.resHeight >= kMinSurfaceSide && kvo.resHeight <= kMaxSurfaceSide);
   FUZZ_CHECK(kvo.aspectWidth >= 0.05 && kvo.aspectWidth <= 20);
   FUZZ_CHECK(kvo.aspectHeight >= 0.05 && kvo.aspectHeight <= 20);
-  FUZZ_CHECK(FuzzValidUtf8(TraceBuildFrame(1, 0)));
+  FUZZ_CHECK(IsValidUtf8(TraceBuildFrame(1, 0)));
   TraceWriteFrame(1, 0);
   return 0;
 }

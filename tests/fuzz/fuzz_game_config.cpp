@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWriteFile("fyr.conf", data, size);
   SetGameDefaults();
   LoadGameConfig("fyr.conf");
-  FUZZ_CHECK(FuzzValidUtf8(TraceBuildFrame(1, 0)));
+  FUZZ_CHECK(IsValidUtf8(TraceBuildFrame(1, 0)));
   TraceWriteFrame(1, 0);
   return 0;
 }

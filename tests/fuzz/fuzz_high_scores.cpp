@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char c : highScores[r].name.View()) FUZZ_CHECK(c != '"' && static_cast<unsigned char>(c) >= 0x20);
     JsonOut::AppendEscaped(json, highScores[r].name.View());
   }
-  FUZZ_CHECK(FuzzValidUtf8(json));
+  FUZZ_CHECK(IsValidUtf8(json));
   if (!SaveHighScores("fyr.highscores")) return 0;
   const std::string saved = FuzzReadFile("fyr.highscores");
   ForgetLastHighScoreSave();

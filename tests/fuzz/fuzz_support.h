@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/utf8_check.h"
+
 // Enters a fresh temporary directory (once per process).
 void FuzzEnterTempDir();
 // Opens the headless platform with a small drawing surface (once).
@@ -17,8 +19,6 @@ void FuzzOpenHeadless();
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
 void FuzzWriteFile(const char* name, std::string_view text);
 std::string FuzzReadFile(const char* name);
-// True when text is well-formed UTF-8.
-bool FuzzValidUtf8(std::string_view text);
 
 // Stops the run with a message when a rule does not hold.
 #define FUZZ_CHECK(condition)                                                       \

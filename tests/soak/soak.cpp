@@ -5,7 +5,12 @@
 // prints how to replay it; a sanitizer report does the same from its death
 // callback. scripts/soak.sh runs it in the sanitizer build.
 //
-//   kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms T] [--record FILE] [-- GAME OPTIONS]
+//   kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms T] [--record FILE] [--no-coins]
+//            [--rematch] [-- GAME OPTIONS]
+//
+// --rematch starts the next match (as the game options do) 5 s after a match
+// has ended, for soaking many fights in one run while the screens after a
+// match wait for players.
 //
 // Game options (for example --fight GEN:cpu-GEN) are taken as kvo_system
 // takes them.
@@ -81,6 +86,7 @@ struct Monkey {
   int pauseFrames = 0;   // frames P stays down
   int unpauseAt = 0;     // frame of the press that ends a pause (0: none due)
   int lastFrame = 0;
+  bool noCoins = false;
 };
 
 uint32_t Next16(Monkey& m) {
@@ -98,6 +104,7 @@ void MonkeyKeys(Monkey& m, int frame, std::array<bool, kVirtualKeyCount>& down) 
     const MonkeyKey& k = kMonkeyKeys[i];
     uint32_t roll = Next16(m);
     m.held[i] = m.held[i] ? roll >= k.release : roll < k.press;
+    if (m.noCoins && (k.vk == '1' || k.vk == '2' || k.vk == '4' || k.vk == VK_RETURN_KEY)) m.held[i] = false;
     if (m.held[i]) down[static_cast<size_t>(k.vk)] = true;
   }
   // Pause: a press every few thousand frames, and the press that ends the
@@ -123,6 +130,9 @@ struct SoakOptions {
   double hours = 0;
   uint64_t seed = 1;
   int frameMs = 16;
+  bool noCoins = false;  // leave the coin and start keys alone
+  bool rematch = false;  // a new match (the game options again) once a match is over
+  std::string commandLine;  // the soak's own, for the replay
   std::vector<std::string> gameOptions;
   std::string gameOptionsText;  // for the replay command
 };
@@ -142,6 +152,8 @@ struct Watch {
   long baselineKb = 0;
   long endKb = 0;
   int fightsEntered = 0;
+  int rematches = 0;
+  double outOfFightMs = 0;
   int gamesStarted = 0;
   int16_t mostCredits = 0;
   bool broken = false;
@@ -153,7 +165,7 @@ constexpr double kFullHealth = 280;
 constexpr long kMemoryMarginKb = 32 * 1024;
 
 const char* const kPhaseWords[] = {"", "STARTUP", "TITLE", "PLAY", "PREWIN", "HIGHSCORES", "PREROUND",
-                                   "ROUND",   "NUMBER", "FIGHT", "PERFECT", "WINS",     "POSTWIN"};
+                                   "ROUND",   "NUMBER", "FIGHT", "PREPERFECT", "PERFECT", "WINS", "POSTWIN"};
 
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
@@ -166,6 +178,7 @@ long ResidentKb() {
 void WriteKeyScript(int last) {
   Monkey replay;
   replay.state = options.seed;
+  replay.noCoins = options.noCoins;
   KeyRecorder recorder;
   std::array<bool, kVirtualKeyCount> down{};
   for (int frame = 1; frame <= last; ++frame) {
@@ -182,9 +195,14 @@ void Report(int frame, const std::string& rule) {
   std::printf("BROKEN at frame %d (%.3f h of game time): %s\n", frame, watch.virtualMs / 3.6e6, rule.c_str());
   WriteKeyScript(frame);
   std::printf("keys of frames 1..%d: %s\n", frame, options.recordPath.c_str());
-  std::printf("replay it in a fresh copy of the game directory:\n"
-              "  kvo_system --headless --frame-ms %d --frames %d --input %s --workdir COPY%s\n",
-              options.frameMs, frame, options.recordPath.c_str(), options.gameOptionsText.c_str());
+  std::printf("replay it in a fresh copy of the game directory:\n");
+  if (watch.rematches == 0)
+    std::printf("  kvo_system --headless --frame-ms %d --frames %d --input %s --workdir COPY%s\n", options.frameMs,
+                frame, options.recordPath.c_str(), options.gameOptionsText.c_str());
+  else
+    std::printf("  (the key script replays the first match with kvo_system; this run started %d more)\n",
+                watch.rematches);
+  std::printf("  the soak itself, which gives the same frames:%s (with --workdir COPY)\n", options.commandLine.c_str());
   std::fflush(stdout);
   engine.quitRequested = 1;
 }
@@ -218,8 +236,13 @@ void CheckFighter(int frame, int side) {
   if (!Finite(f.x) || !Finite(f.y) || !Finite(f.vx) || !Finite(f.vy))
     Report(frame, who + " position or speed not finite");
   if (!KnownStateWord(f.state.View())) Report(frame, who + " state word '" + std::string(f.state.View()) + "'");
-  if (game.gameState == kStateFight && f.pushMode != -1 && (f.x < fight.wallLeft || f.x > fight.wallRight))
-    Report(frame, who + " x " + std::to_string(f.x) + " outside the walls " + std::to_string(fight.wallLeft) + ".." +
+  // The walls keep the hurt box inside; x itself may lie beyond a wall by as
+  // much as the box reaches from it (and the box fields are those of the
+  // pose before the wall's push), so x has that much slack.
+  constexpr double kWallSlack = 150;
+  if (game.gameState == kStateFight && f.pushMode != -1 &&
+      (f.x < fight.wallLeft - kWallSlack || f.x > fight.wallRight + kWallSlack))
+    Report(frame, who + " x " + std::to_string(f.x) + " beyond the walls " + std::to_string(fight.wallLeft) + ".." +
                       std::to_string(fight.wallRight));
   // Stuck: the same step for a minute of fight time.
   if (game.gameState == kStateFight && game.phase == "PLAY" && f.step == watch.lastStep[side]) {
@@ -252,6 +275,18 @@ void CheckFrame() {
     watch.lastGameState = game.gameState;
   }
   if (game.credits > watch.mostCredits) watch.mostCredits = game.credits;
+  // A match is over and the screens after it wait for a player: the next
+  // match starts as the game options start one.
+  if (options.rematch && watch.fightsEntered > 0 && game.gameState != kStateFight) {
+    watch.outOfFightMs += options.frameMs;
+    if (watch.outOfFightMs >= 5000 && gameOwn.applyOptions) {
+      watch.outOfFightMs = 0;
+      ++watch.rematches;
+      gameOwn.applyOptions();
+    }
+  } else {
+    watch.outOfFightMs = 0;
+  }
 
   watch.virtualMs += options.frameMs;
   if (engine.paused == 0) watch.runningMs += options.frameMs;
@@ -276,6 +311,7 @@ void SoakRender() {
 void FeedKeys(int frame, std::array<bool, kVirtualKeyCount>& down) { MonkeyKeys(monkey, frame, down); }
 
 bool ParseArgs(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) options.commandLine += std::string(" ") + argv[i];
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "--") {
       for (int k = i + 1; k < argc; ++k) {
@@ -284,6 +320,13 @@ bool ParseArgs(int argc, char** argv) {
       }
       argc = i;
       break;
+    }
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--no-coins" || std::string_view(argv[i]) == "--rematch") {
+      (std::string_view(argv[i]) == "--no-coins" ? options.noCoins : options.rematch) = true;
+      for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+      --argc;
+      --i;
     }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
@@ -302,7 +345,9 @@ bool ParseArgs(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv)) {
-    std::fprintf(stderr, "usage: kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms 1..100] [--record FILE]\n");
+    std::fprintf(stderr,
+                 "usage: kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms 1..100] [--record FILE] [--no-coins]"
+                 " [--rematch] [-- GAME OPTIONS]\n");
     return 2;
   }
   char absolute[4096];
@@ -313,6 +358,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   monkey.state = options.seed;
+  monkey.noCoins = options.noCoins;
 #ifdef KVO_SOAK_DEATH_CALLBACK
   __sanitizer_set_death_callback(OnSanitizerReport);
 #endif
@@ -350,8 +396,8 @@ int main(int argc, char** argv) {
                        std::to_string(endKb) + " kB");
   std::printf("soak: %d frames, %.3f h of game time (%.3f h not paused), seed %llu\n", frames,
               watch.virtualMs / 3.6e6, watch.runningMs / 3.6e6, static_cast<unsigned long long>(options.seed));
-  std::printf("soak: %d games started, %d fights entered, most credits %d\n", watch.gamesStarted, watch.fightsEntered,
-              watch.mostCredits);
+  std::printf("soak: %d games started, %d fights entered (%d rematches), most credits %d\n", watch.gamesStarted,
+              watch.fightsEntered, watch.rematches, watch.mostCredits);
   std::printf("soak: resident %ld kB after the first minute, %ld kB at the end\n", watch.baselineKb, endKb);
   std::printf("soak: %s\n", watch.broken ? "a rule was broken (see above)" : "every rule held on every frame");
   return watch.broken ? 1 : 0;

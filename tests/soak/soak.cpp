@@ -84,6 +84,7 @@ struct Monkey {
   uint64_t state = 0;
   bool held[kMonkeyKeyCount] = {};
   int pauseFrames = 0;   // frames P stays down
+  int shiftPFrames = 0;  // frames Shift+P stays down
   int unpauseAt = 0;     // frame of the press that ends a pause (0: none due)
   int lastFrame = 0;
   bool noCoins = false;
@@ -119,7 +120,17 @@ void MonkeyKeys(Monkey& m, int frame, std::array<bool, kVirtualKeyCount>& down) 
     m.pauseFrames = 1 + static_cast<int>(roll % 6);
     m.unpauseAt = frame + 30 + static_cast<int>(Next16(m) % 300);
   }
-  if (m.pauseFrames > 0) down['P'] = true;
+  if (m.pauseFrames > 0) {
+    // A pausing press is a plain P: with Shift it would not toggle, and the
+    // pauses would lose step with their ends.
+    down['P'] = true;
+    down[VK_SHIFT_KEY] = false;
+  } else if (m.shiftPFrames > 0) {
+    --m.shiftPFrames;
+    down['P'] = down[VK_SHIFT_KEY] = true;  // Shift+P, which does nothing
+  } else if (Next16(m) < Chance(0.0003)) {
+    m.shiftPFrames = 3;
+  }
 }
 
 // ---- The run -----------------------------------------------------------------

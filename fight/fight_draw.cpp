@@ -31,6 +31,12 @@ void WorldZoom() {
 
 void ScreenZoom() { engine.zoomX = engine.zoomY = 1.0; }
 
+// The world point drawn at the canvas centre follows the camera.
+void SetViewOffsets() {
+  fight.viewOffsetX = fight.viewX - 320;
+  fight.viewOffsetY = fight.viewY - 240;
+}
+
 double ViewX(double x) { return x - fight.viewOffsetX; }
 double ViewY(double y) { return y - fight.viewOffsetY; }
 
@@ -202,8 +208,7 @@ void FreeDrop(BloodDrop& d) {
 } // namespace
 
 void DrawFightScene() {
-  fight.viewOffsetX = fight.viewX - 320;
-  fight.viewOffsetY = fight.viewY - 240;
+  SetViewOffsets();
   DrawStage();
   HealthBars();
   WorldZoom();
@@ -215,6 +220,14 @@ void DrawFightScene() {
   if (fyr.duelrec >= 1) DrawComputerDebug();
   HeadUp();
   if (!(game.phase == "PLAY")) DrawRoundBanner();
+}
+
+void DrawStageAndFighters() {
+  SetViewOffsets();
+  DrawStage();
+  WorldZoom();
+  Fighters();
+  ScreenZoom();
 }
 
 void DrawStage() {

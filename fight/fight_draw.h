@@ -3,6 +3,9 @@
 // blood, developer overlays and the head-up texts.
 
 void DrawFightScene();
+// The stage and both fighters as they stand, without the fight's head-up
+// display (the ending draws the last fight's scene this way).
+void DrawStageAndFighters();
 // Scenery of stageNumber (world drawing; the zoom is the caller's).
 void DrawStage();
 void DrawProjectiles();

@@ -36,8 +36,10 @@ struct Row {
   const char* sounds[2] = {};
   const StrikeDef* strike = nullptr;  // issued by the row
   const StrikeDef* linger = nullptr;  // re-issued in the step until one connects
+  const StrikeDef* multi = nullptr;   // re-issued in the step whenever multiHitDelay has run out
   bool clearsHits = false;
   bool setsAttack = false;
+  bool forceHit = false;
   float drive = 0;
   MoveAction onRow = nullptr;
   MoveAction during = nullptr;
@@ -92,20 +94,25 @@ bool BuildTable(const FighterDef& def, char* error, int errorSize) {
       if (last) row->word = move.end.word;
       if (i == 0) row->sounds[0] = move.sound;
       if (!last && move.open == step + 1) row->word = kOpen;
-      // What the step being entered asks of this row.
-      if (const StepNote* entering = last ? nullptr : NoteOf(move, step + 1)) {
+      // What the step being entered asks of this row. The last row of a move
+      // that loops back into itself enters that step again, with its effects.
+      const bool loops = move.end.step > move.entry && move.end.step < move.entry + move.steps;
+      const StepNote* entering = !last ? NoteOf(move, step + 1) : loops ? NoteOf(move, move.end.step) : nullptr;
+      if (entering) {
         if (entering->word != kKeep) row->word = entering->word;
         if (entering->sound) row->sounds[row->sounds[0] ? 1 : 0] = entering->sound;
         if (entering->strike.hitPose != 0) {
           if (entering->flags & kLinger) row->clearsHits = true;
-          else row->strike = &entering->strike;
+          else if (!(entering->flags & kMultiHit)) row->strike = &entering->strike;
         }
         if (entering->flags & kAttackFlag) row->setsAttack = true;
+        if (entering->flags & kForceHit) row->forceHit = true;
         row->onRow = entering->onEnter;
       }
       // What the step does while it lasts.
       if (const StepNote* own = NoteOf(move, step)) {
         if ((own->flags & kLinger) && own->strike.hitPose != 0) row->linger = &own->strike;
+        if ((own->flags & kMultiHit) && own->strike.hitPose != 0) row->multi = &own->strike;
         row->drive = own->drive;
         row->during = own->during;
       }
@@ -332,6 +339,7 @@ void ApplyRow(MoveRun& run, const Row& row) {
   for (const char* sound : row.sounds)
     if (sound) PlaySample(sound);
   if (row.clearsHits) run.me.hitsLanded = 0;
+  if (row.forceHit) fight.forceHit = 1;
   if (row.strike) IssueStrike(run, *row.strike);
   if (row.setsAttack) run.attack = 1;
   if (row.onRow) row.onRow(run);
@@ -389,6 +397,7 @@ void RunMoveSet() {
 
   me.drawAngle = 0;
   me.pushMode = 0;
+  me.multiHitDelay = me.multiHitDelay > engine.frameDelta ? me.multiHitDelay - engine.frameDelta : 0;
   const FighterPhysics& ph = def->physics;
   fight.maxSpeedX = ph.maxSpeedX;
   fight.gravity = ph.gravity;
@@ -430,10 +439,18 @@ void RunMoveSet() {
 
   ComputeBoxes(run.pose, fight.currentPlayer);
 
+  // A row handing on to a lingering step clears hitsLanded for that step's
+  // strike; the step it leaves must not spend the cleared count on its own
+  // lingering strike on this last frame, or a second lingering step right
+  // after a first one that connected could never land.
+  bool handedToLinger = false;
   if (run.timer == 0) {
     if (!CommonRow(run)) {
       if (const Row* row = WordIs(run, kBlock) || WordIs(run, kBlockLow) ? nullptr : RowOf(id, run.step))
-        if (row->present) ApplyRow(run, *row);
+        if (row->present) {
+          ApplyRow(run, *row);
+          handedToLinger = row->clearsHits;
+        }
     }
   }
 
@@ -444,7 +461,8 @@ void RunMoveSet() {
     if (run.step >= -6 && run.step <= -3) me.pushMode = 1;
   } else if (const Row* row = RowOf(id, run.step); row && row->present) {
     run.pose = row->pose;
-    if (row->linger && me.hitsLanded == 0) IssueStrike(run, *row->linger);
+    if (row->linger && me.hitsLanded == 0 && !handedToLinger) IssueStrike(run, *row->linger);
+    if (row->multi && me.multiHitDelay <= 0) IssueStrike(run, *row->multi);
     if (row->drive != 0) me.vx = me.facing == 1 ? row->drive : -row->drive;
     if (row->during) row->during(run);
   }

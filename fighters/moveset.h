@@ -58,6 +58,10 @@ enum : uint8_t {
   kAttackFlag = 2,   // the row entering the step sets the attack flag
   kReleases = 4,     // the row entering the step strikes through the fighter's code (a thrown
                      // knife, a fireball): the move list counts it as the move's strike
+  kForceHit = 8,     // the row entering the step makes its strike connect whatever the boxes say
+                     // (a throw's slam)
+  kMultiHit = 16,     // the step's strike is issued every frame in the step once the fighter's
+                     // multiHitDelay has run out, so it connects again and again
 };
 
 // What one step of a move does besides showing its pose for its time. All
@@ -226,6 +230,13 @@ constexpr StrikeDef Hit(int16_t pose, double damage, double stun, double push, i
   s.blood = blood;
   s.balance = balance;
   s.impact = impact;
+  return s;
+}
+
+// The same strike with its damage by the strength of the special in
+// progress: strong (3), middle (2), light (1).
+constexpr StrikeDef ByStrength(StrikeDef s, double strong, double middle, double light) {
+  s.byStrength[0] = strong, s.byStrength[1] = middle, s.byStrength[2] = light;
   return s;
 }
 

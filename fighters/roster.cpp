@@ -3,14 +3,14 @@
 const FighterDef* BuiltFighter(int characterId) {
   static const FighterDef* const kBuilt[13] = {
       nullptr,         // (no fighter)
-      nullptr,         // DEVOZIRE
-      nullptr,         // DAZIDI
-      nullptr,         // JABBER
-      nullptr,         // SKATO
-      nullptr,         // HYKER
-      nullptr,         // BEAKER
-      nullptr,         // MAKO
-      nullptr,         // SHADOW
+      &kDevozireFighter, // DEVOZIRE
+      &kDazidiFighter, // DAZIDI
+      &kJabberFighter, // JABBER
+      &kSkatoFighter,  // SKATO
+      &kHykerFighter,  // HYKER
+      &kBeakerFighter, // BEAKER
+      &kMakoFighter,   // MAKO
+      &kShadowFighter, // SHADOW
       &kGenFighter,    // GEN
       nullptr,         // SNAKEY
       nullptr,         // PYTHON

@@ -6,4 +6,12 @@
 const FighterDef* BuiltFighter(int characterId);
 
 // Each fighter's definition lives in its own file.
+extern const FighterDef kDevozireFighter;
+extern const FighterDef kDazidiFighter;
 extern const FighterDef kGenFighter;
+extern const FighterDef kJabberFighter;
+extern const FighterDef kSkatoFighter;
+extern const FighterDef kMakoFighter;
+extern const FighterDef kShadowFighter;
+extern const FighterDef kHykerFighter;
+extern const FighterDef kBeakerFighter;

@@ -16,6 +16,7 @@
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "fighters/moveset.h"
+#include "fighters/roster.h"
 #include "game/duelstats.h"
 #include "game/quickfight.h"
 #include "game/highscores.h"
@@ -57,6 +58,7 @@ void SetStartUpState() {
   game.ladderOpponent = 1;
   SetDemoMode(1);
   game.demoCount = 0;
+  for (int id = 1; id <= 12; ++id) game.playable[id] = BuiltFighter(id) != nullptr ? 1 : 0;
 }
 
 } // namespace
@@ -271,6 +273,13 @@ void TraceGameSection(JsonOut& out) {
   out.Field("versusSlide1", game.versusSlide1);
   out.Field("versusSlide2", game.versusSlide2);
   out.Field("quickWatch", game.quickWatch);
+  out.Array("playable", game.playable + 1, 12);
+  out.Field("endingFighter", game.endingFighter);
+  out.Field("storyText", game.storyText.View());
+  out.Field("storyShown", game.storyShown);
+  out.Field("storyCharTimer", game.storyCharTimer);
+  out.Field("storyOffset", game.storyOffset);
+  out.Field("paradeCount", game.paradeCount);
   TraceSide(out, "side1", game.side[1], fighter[1]);
   TraceSide(out, "side2", game.side[2], fighter[2]);
   TraceSettings(out);

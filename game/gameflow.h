@@ -57,6 +57,23 @@ struct GameFlow {
   double versusSlide1 = -86;     // canvas x of the two large figures on the versus screen
   double versusSlide2 = 725;
   int16_t quickWatch = 0;        // 1 while a quick fight without humans is watched to its end
+  // Fighters whose move sets exist (1..12): only these are picked for demo
+  // fights, confirmed on the select screen or drawn by the ladder.
+  int16_t playable[13] = {};
+  // The ending: the fighter whose story is told, the text being typed, how
+  // much of it shows, the typewriter's timer and the text's vertical offset
+  // (cells while the story scrolls, canvas units for the credits parade).
+  int16_t endingFighter = 0;
+  FixedText<160> storyText;
+  int16_t storyShown = 0;
+  double storyCharTimer = 0;
+  double storyOffset = 0;
+  // The credits parade: the figures started so far, each one's fighter and
+  // start time (ms of the ending), and when the next one starts.
+  int16_t paradeCount = 0;
+  int16_t paradeFighter[12] = {};
+  double paradeStart[12] = {};
+  double paradeNext = 0;
   GameSide side[3];              // sides 1 and 2 (index 0 unused)
 };
 

@@ -80,21 +80,6 @@ int BeatenCount() {
   return n;
 }
 
-// A human side that lost its match starts its continue countdown and hands
-// its fighter to the computer.
-void EnterContinue(int side) {
-  GameSide& s = game.side[side];
-  Fighter& f = fighter[side];
-  s.entrySlot = f.controller;
-  s.entryMode = 1;
-  s.entryTimer = 0;
-  s.continueCount = 9;
-  s.entryName = "A";
-  s.finalScore = f.score;
-  s.finalFighter = f.characterId;
-  f.controller = 0;
-}
-
 void HumanSidesFromCursors() {
   for (int s = 1; s <= 2; ++s)
     if (fighter[s].controller != 0) fighter[s].characterId = game.side[s].selectCursor;

@@ -25,7 +25,7 @@ class ComputerTest : public FightTest {
   // fighter 2 (the computer under test) to its right facing -x, both
   // standing, fixed weights and no personality re-roll.
   void Place(double distance, int level = 4) {
-    StartFight(9, 9);
+    StartFight(9, 9, true);
     Fighter& me = fighter[2];
     Fighter& them = fighter[1];
     them.x = 400;

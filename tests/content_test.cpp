@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/fighter.h"
 #include "fight/physics.h"
 #include "fighters/roster.h"
 
@@ -193,11 +194,39 @@ struct FighterRow {
   double boneTolerance;          // drawn units a bone may stretch between poses (rounding)
   std::vector<int> looseLines;   // lines that are no bone (a collar across a bending trunk)
   double minHeight, maxHeight;   // standing height at the fight's scale, canvas units
+  const char* block = nullptr;   // the rig block whose name the shared poses carry, when it is another's
 };
 
 const FighterRow kFighters[] = {
+    {1, "DEVOZIRE", 0.35, {}, 170, 195},
+    {2, "DAZIDI", 0.35, {32}, 135, 165},
     {9, "GEN", 0.35, {32}, 165, 195},
+    {3, "JABBER", 0.35, {}, 160, 190},
+    {4, "SKATO", 0.35, {}, 140, 170},
+    {7, "MAKO", 0.35, {34}, 160, 200},
+    {8, "SHADOW", 0.35, {34}, 160, 200, "MAKO"},
+    {5, "HYKER", 0.35, {29}, 180, 235},
+    {6, "BEAKER", 0.35, {29}, 150, 185, "HYKER"},
 };
+
+// The skin pose the round start gives a fighter in colouring 1 or 2.
+int SkinOf(int characterId, int colourSet) {
+  Fighter& f = fighter[1];
+  const Fighter saved = f;
+  f.characterId = static_cast<int16_t>(characterId);
+  f.colourSet = static_cast<int16_t>(colourSet);
+  f.skinPose = 0;
+  ChooseSkin(1);
+  const int skin = f.skinPose;
+  f = saved;
+  return skin;
+}
+
+// A pose label names its fighter, or the rig block the fighter shares.
+bool LabelledFor(const std::string& label, const FighterRow& row) {
+  return label.rfind(std::string(row.rig) + " ", 0) == 0 ||
+         (row.block && label.rfind(std::string(row.block) + " ", 0) == 0);
+}
 
 // Point numbers of the rig (tools/posec.cpp): the trunk and head outline, then the limbs.
 constexpr int kHips = 1, kLastHeadPoint = 12, kLastLimbPoint = 24;
@@ -253,13 +282,14 @@ TEST(FighterPoses, EveryPoseTheMoveSetShowsIsDrawnAndBelongsToItsRig) {
       EXPECT_TRUE((map[n].kind == "pose" || map[n].kind == "held") && Owns(map[n], row.rig))
           << "the pose map gives it to " << map[n].kind << " " << map[n].owner;
       EXPECT_GT(Poses().poses[n].lineCount, 0);
-      EXPECT_EQ(Poses().poses[n].name.rfind(std::string(row.rig) + " ", 0), 0u) << Poses().poses[n].name;
+      EXPECT_TRUE(LabelledFor(Poses().poses[n].name, row)) << Poses().poses[n].name;
     }
   }
 }
 
 TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
   ASSERT_EQ(Poses().poses.size(), 901u);
+  const auto map = PoseMap();
   for (const FighterRow& row : kFighters) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     ASSERT_GT(stand.lineCount, 20) << row.rig;
@@ -272,7 +302,8 @@ TEST(FighterPoses, EveryPoseSharesTheLineStructureOfTheStandingPose) {
         EXPECT_EQ(p.to[j], stand.to[j]) << "line " << j;
         // The figure is recoloured by its skin, where colour 0 hides a line:
         // every line of the structure carries a colour.
-        if (j <= stand.lineCount && (stand.from[j] || stand.to[j])) {
+        // A skin may leave out a line another fighter on the same rig wears.
+        if (j <= stand.lineCount && (stand.from[j] || stand.to[j]) && map[n].kind != "skin") {
           EXPECT_NE(p.colour[j], 0) << "line " << j;
         }
       }
@@ -348,12 +379,48 @@ TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
     const Pose& stand = Poses().poses[BuiltFighter(row.characterId)->poses.stand[0]];
     auto skins = RigPoses(row, {"skin"});
     ASSERT_EQ(skins.size(), 2u);
-    const Pose &one = Poses().poses[skins[0]], &two = Poses().poses[skins[1]];
+    const int first = SkinOf(row.characterId, 1), second = SkinOf(row.characterId, 2);
+    EXPECT_TRUE((skins[0] == first && skins[1] == second) || (skins[0] == second && skins[1] == first))
+        << "the pose map's skins are not the ones the round start chooses";
+    const Pose &one = Poses().poses[first], &two = Poses().poses[second];
     int differing = 0;
     for (int j = 1; j <= one.lineCount; ++j) differing += one.colour[j] != two.colour[j];
     EXPECT_GE(differing, 8) << "the two colourings look alike";
-    // The animation poses are stored in colouring 1 (the lower skin number).
-    for (int j = 1; j <= one.lineCount; ++j) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+    // The animation poses are stored in the block's colouring 1, except for
+    // the lines that colouring leaves out (colour 0 in its skin).
+    if (!row.block)
+      for (int j = 1; j <= one.lineCount; ++j)
+        if (one.colour[j] != 0) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+  }
+}
+
+// Two fighters sharing a rig block and a stance are told apart by more than
+// colour: each wears lines the other's skins leave out (a crest, a hood, a
+// scarf), so their outlines differ in every pairing of their colourings.
+TEST(FighterPoses, FightersSharingARigWearDifferentOutlines) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  for (const FighterRow& row : kFighters) {
+    if (!row.block) continue;
+    const FighterRow* owner = nullptr;
+    for (const FighterRow& other : kFighters)
+      if (std::string(other.rig) == row.block) owner = &other;
+    ASSERT_NE(owner, nullptr) << row.rig << " shares a block no row has";
+    // Two fighters with stances of their own are told apart by them.
+    if (BuiltFighter(row.characterId)->poses.stand[0] != BuiltFighter(owner->characterId)->poses.stand[0]) continue;
+    for (int mine : {1, 2})
+      for (int theirs : {1, 2}) {
+        const Pose& a = Poses().poses[SkinOf(row.characterId, mine)];
+        const Pose& b = Poses().poses[SkinOf(owner->characterId, theirs)];
+        int onlyA = 0, onlyB = 0;
+        for (int j = 1; j <= 40; ++j) {
+          onlyA += a.colour[j] != 0 && b.colour[j] == 0;
+          onlyB += b.colour[j] != 0 && a.colour[j] == 0;
+        }
+        SCOPED_TRACE(std::string(row.rig) + " " + std::to_string(mine) + " against " + owner->rig + " " +
+                     std::to_string(theirs));
+        EXPECT_GE(onlyA, 3);
+        EXPECT_GE(onlyB, 2);
+      }
   }
 }
 
@@ -411,6 +478,37 @@ TEST(FighterPoses, EveryStrikeReachesAnOpponentAtTouchingDistance) {
         }
       }
   }
+}
+
+// Without her fan DEVOZIRE is drawn without line 19 and without every line
+// her skin paints in colour 8: those must be exactly the fan's lines, all
+// hanging from her front fist, and her near shin must be a line of its own.
+TEST(FighterPoses, DevozireLosingHerFanHidesTheFanAndNothingElse) {
+  ASSERT_EQ(Poses().poses.size(), 901u);
+  constexpr int kFistF = 15, kKneeF = 19, kAnkleF = 20, kHiddenColour = 8;
+  const FighterRow row = {1, "DEVOZIRE", 0, {}, 0, 0};
+  const auto skins = RigPoses(row, {"skin"});
+  ASSERT_EQ(skins.size(), 2u);
+  for (int n : RigPoses(row, {"pose", "held", "skin"})) {
+    const Pose& p = Poses().poses[n];
+    SCOPED_TRACE("pose " + std::to_string(n) + " " + p.name);
+    EXPECT_EQ(p.from[19] + p.to[19] + p.colour[19], 0) << "line 19 is drawn";
+    int shins = 0, fan = 0;
+    for (int j = 1; j <= p.lineCount; ++j) {
+      shins += p.from[j] == kKneeF && p.to[j] == kAnkleF;
+      bool hidden = false;
+      for (int skin : skins) hidden = hidden || Poses().poses[skin].colour[j] == kHiddenColour;
+      if (!hidden) continue;
+      ++fan;
+      // A rib from the fist, or the rim between two rib ends.
+      const bool rib = p.from[j] == kFistF;
+      const bool rim = p.from[j] > 28 && p.to[j] > 28;
+      EXPECT_TRUE(rib || rim) << "line " << j << " is hidden with the fan";
+    }
+    EXPECT_EQ(shins, 1) << "her near shin";
+    EXPECT_EQ(fan, 5) << "three ribs and two rims";
+  }
+  EXPECT_GT(Poses().poses[129].lineCount, 0) << "the fan drawn while it flies";
 }
 
 // The computer's long attack for GEN is button 3 (the lunge punch, hit pose

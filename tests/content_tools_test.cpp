@@ -132,6 +132,8 @@ TEST_F(ContentTools, PoseCompilerRejectsBrokenSources) {
        ":3: fighter X: part trunk of skeleton body has no paint"},
       {"a paint for a part the skeleton lacks", x + "paint tail = red red\n", ":6: paint: skeleton body has no part 'tail'"},
       {"an own line over a skeleton part", x + "line 1 hips belly red red\n", ":6: line 1 is part trunk of skeleton body"},
+      {"a loose end following no bone", x + "tail fan hips 20 0 fistZ\n",
+       ":6: tail: 'fistZ' is not flow, spine, chest, neck, head, fistF or fistB"},
       {"a colour name taken twice", x + "colour gen_skin = cloth_red.1\n", ":6: colour: 'gen_skin' already names entry"},
       {"a colour name for an unknown colour", x + "colour x_robe = cloth_plaid.1\n", ":6: unknown colour 'cloth_plaid.1'"},
       {"a label too long for the pose file", x + "pose a \"X A LABEL FAR TOO LONG FOR THE POSE FILE\"\n",
@@ -188,6 +190,56 @@ TEST_F(ContentTools, PoseCompilerNumbersNamedPosesAndWritesTheirConstants) {
   // Line 1 (the trunk) in the fighter's own colour name: cloth_red.1 is entry 101.
   ASSERT_EQ(stand.size(), 206u);
   EXPECT_EQ(stand[1 + 82 + 3 + 2], "101");
+}
+
+// Two fighters sharing one rig block: four colourings, each pair of skins
+// recolouring the same poses. A line one colouring leaves out is stored with
+// colour 0 in that colouring's skin (the fight skips it) but keeps a colour in
+// every animation pose; a skin can be drawn from the other fighter's stance.
+TEST_F(ContentTools, PoseCompilerGivesASharedRigFourColourings) {
+  const std::string fighter =
+      "fighter X skeleton body\nrange 680-689\n"
+      "paint trunk = red blue green white\n"
+      "tail hood hips 10 0\n"
+      "line 2 chest hood none none yellow yellow\n"
+      "pose stand 680\n  hip 0 -100\npose yStand 681 \"Y STAND\"\n  hip 0 -100 ; spine 150\n"
+      "skin 682 1\nskin 683 3 yStand \"Y SKIN 1\"\n";
+  std::string errors;
+  fs::path out = dir_ / "out.data";
+  ASSERT_EQ(Run("posec", "--palette " + Palette() + " --out " + Quote(out) + " " + Write("x.txt", fighter) + " " +
+                             Write("skeleton.txt", kSkeleton),
+                errors),
+            0)
+      << errors;
+  std::vector<std::vector<std::string>> poses;
+  std::istringstream data(ReadFile(out));
+  for (std::string line; std::getline(data, line);) {
+    poses.emplace_back();
+    std::istringstream values(line);
+    for (std::string v; std::getline(values, v, ',');) poses.back().push_back(v);
+  }
+  ASSERT_EQ(poses.size(), 901u);
+  // Values: name, 41 points (x, y), then 41 lines (from, to, colour).
+  auto colour = [&](int pose, int line) { return poses[pose][1 + 82 + 3 * line + 2]; };
+  auto chestX = [&](int pose) { return poses[pose][1 + 2 * 3]; };
+  const std::string red = "12", blue = "9", green = "10", yellow = "14";
+  EXPECT_EQ(colour(680, 1), red);
+  EXPECT_EQ(colour(680, 2), yellow) << "a line colouring 1 leaves out still has a colour in the poses";
+  EXPECT_EQ(colour(682, 1), red);
+  EXPECT_EQ(colour(682, 2), "0") << "skin 1 hides the hood";
+  EXPECT_EQ(colour(683, 1), green);
+  EXPECT_EQ(colour(683, 2), yellow);
+  EXPECT_EQ(chestX(683), chestX(681)) << "skin 3 stands like Y";
+  EXPECT_NE(chestX(682), chestX(681));
+  EXPECT_EQ(poses[683][0], "\"Y SKIN 1\"") << "the second fighter's skin carries its own name";
+  EXPECT_EQ(poses[682][0], "\"X SKIN 1\"");
+  // A line left out of every colouring is a mistake, not a line.
+  EXPECT_NE(Run("posec", "--palette " + Palette() + " --out " + Quote(out) + " " +
+                             Write("bad.txt", kSkeleton + "fighter X skeleton body\nrange 680\n"
+                                                          "paint trunk = none none none none\n"),
+                errors),
+            0);
+  EXPECT_NE(errors.find("bad.txt:5: a line hidden in every colouring"), std::string::npos) << errors;
 }
 
 TEST_F(ContentTools, PaletteGeneratorRejectsBadEntries) {

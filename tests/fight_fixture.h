@@ -32,8 +32,9 @@ class FightTest : public ::testing::Test {
   }
 
   // A match between two roster numbers, already in play (the announcer
-  // skipped unless asked for). Side 2 is computer-controlled unless asked otherwise.
-  void StartFight(int a, int b, bool computer2 = true, int stage = 3, bool skipAnnouncer = true) {
+  // skipped unless asked for). Both sides are players (with no keys pressed,
+  // side 2 stands still) unless side 2 is asked to be the computer.
+  void StartFight(int a, int b, bool computer2 = false, int stage = 3, bool skipAnnouncer = true) {
     QuickFight q;
     q.requested = 1;
     q.characterId[1] = static_cast<int16_t>(a);

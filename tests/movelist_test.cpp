@@ -60,13 +60,24 @@ TEST(MoveList, PrintsEveryMoveOfGenWithItsInputDamageAndTiming) {
 }
 
 TEST(MoveList, RefusesAFighterNotBuiltOrUnknownWithOneLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"--moves DEVOZIRE", "--moves: DEVOZIRE's moves are not built yet"},
-      {"--moves 1", "--moves: DEVOZIRE's moves are not built yet"},
+  // A fighter whose moves are not built yet, while there is one.
+  static const char* const kNames[13] = {"",    "DEVOZIRE", "DAZIDI", "JABBER", "SKATO",  "HYKER",  "BEAKER",
+                                         "MAKO", "SHADOW",   "GEN",    "SNAKEY", "PYTHON", "SANOPEK"};
+  int unbuilt = 0;
+  for (int id = 12; id >= 1; --id)
+    if (!BuiltFighter(id)) unbuilt = id;
+  const std::string name = kNames[unbuilt], number = std::to_string(unbuilt);
+  const std::string notBuilt = "--moves: " + name + "'s moves are not built yet";
+  const std::string byName = "--moves " + name, byNumber = "--moves " + number;
+  std::vector<std::pair<const char*, const char*>> cases = {
       {"--moves NOBODY", "--moves: unknown fighter 'NOBODY'"},
       {"--moves 13", "--moves: unknown fighter '13'"},
       {"--moves", "--moves needs a fighter name"},
   };
+  if (unbuilt != 0) {
+    cases.push_back({byName.c_str(), notBuilt.c_str()});
+    cases.push_back({byNumber.c_str(), notBuilt.c_str()});
+  }
   for (auto [args, message] : cases) {
     SCOPED_TRACE(args);
     const Printed p = RunMoves(args);

@@ -5,7 +5,7 @@
 //   pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --text "THE QUICK BROWN FOX" --out FILE.png
-//   pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png
+//   pose_sheet [--game DIR] --pair A B [--gap D] [--skins SA SB] [--boxes] --out FILE.png
 //   pose_sheet [--game DIR] --fighter NAME --out FILE.png [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --move NAME "MOVE" --out FILE.png [--boxes]
 //
@@ -14,7 +14,8 @@
 // segment (red, a dot on the strike point) of each pose; --skin recolours every
 // pose with pose P's line colours. --list shows the listed poses in order (a
 // move's step sequence, say), repeats allowed. --pair draws pose A facing pose B at the
-// fight's figure scale 0.7 with GEN's two skins, D units apart, ground at y 400.
+// fight's figure scale 0.7 with skins SA and SB (GEN's two unless --skins), D units
+// apart, ground at y 400.
 // --fighter shows every pose whose label starts with the fighter's name
 // (poses, held poses, skins, portraits), each cell with its label. --move
 // shows one move as a filmstrip, read from the fighter's step table in the
@@ -178,7 +179,7 @@ void Overlay(const PinmanPose& p, double ax, double ay, double f, double s) {
 
 int main(int argc, char** argv) {
   std::string dir = ".", out, text;
-  int from = 680, to = 761, cols = 10, skin = -1, pairA = -1, pairB = -1;
+  int from = 680, to = 761, cols = 10, skin = -1, pairA = -1, pairB = -1, skinA = 748, skinB = 749;
   double scale = -1, gap = 90;
   bool boxes = false;
   std::vector<int> list;
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
       else if (a == "--boxes") boxes = true;
       else if (a == "--text") text = next();
       else if (a == "--pair") pairA = std::stoi(next()), pairB = std::stoi(next());
+      else if (a == "--skins") skinA = std::stoi(next()), skinB = std::stoi(next());
       else if (a == "--gap") gap = std::stod(next());
       else if (a == "--fighter") fighterName = next();
       else if (a == "--move") moveFighter = next(), moveName = next();
@@ -217,12 +219,13 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  bool pair = pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900;
+  bool pair = pairA >= 0 && pairB >= 0 && pairA <= 900 && pairB <= 900 && skinA >= 0 && skinA <= 900 &&
+              skinB >= 0 && skinB <= 900;
   if (out.empty() || from < 0 || to > 900 || from > to || cols < 1 || skin > 900) {
     std::cerr << "usage: pose_sheet [--game DIR] --from N --to M --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --list N,N,... --out FILE.png [--scale S] [--cols C] [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --text TEXT --out FILE.png\n"
-                 "       pose_sheet [--game DIR] --pair A B [--gap D] [--boxes] --out FILE.png\n"
+                 "       pose_sheet [--game DIR] --pair A B [--gap D] [--skins SA SB] [--boxes] --out FILE.png\n"
                  "       pose_sheet [--game DIR] --fighter NAME --out FILE.png [--boxes] [--skin P]\n"
                  "       pose_sheet [--game DIR] --move NAME \"MOVE\" --out FILE.png [--boxes]\n";
     return 2;
@@ -262,8 +265,8 @@ int main(int argc, char** argv) {
     }
     Line(0, 400, 639, 400, kGrid);
     double x1 = 320 - gap / 2, x2 = 320 + gap / 2;
-    Pose(pairA, x1, 400, 1, 0.7, 748);
-    Pose(pairB, x2, 400, 0, 0.7, 749);
+    Pose(pairA, x1, 400, 1, 0.7, skinA);
+    Pose(pairB, x2, 400, 0, 0.7, skinB);
     if (boxes) {
       Overlay(pinmanPose[pairA], x1, 400, 1, 0.7);
       Overlay(pinmanPose[pairB], x2, 400, -1, 0.7);

@@ -42,7 +42,10 @@ constexpr int kPoses = 901;
 constexpr int kPoints = 41;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kXStore = 1.25; // undo the drawing's 0.8 squeeze
-constexpr double kBoxDrift = 20;  // farthest a computed hurt box centre lies behind the anchor
+constexpr double kBoxDrift = 20;
+// Colourings a rig can carry: two per fighter, and two fighters may share one
+// rig block (their skins recolour the same poses).
+constexpr int kColourings = 4;  // farthest a computed hurt box centre lies behind the anchor
 
 struct Vec {
   double x = 0, y = 0;
@@ -155,6 +158,17 @@ int ColourIndex(const std::string& where, const std::string& name) {
   return it->second;
 }
 
+// The colours of a paint or line: two (colourings 3 and 4 repeat 1 and 2) or
+// four. "none" in one colouring hides the line in the skins of that colouring.
+void ReadColourings(const std::string& where, const std::vector<std::string>& names, int* colour) {
+  for (int c = 1; c <= kColourings; ++c) {
+    const std::string& name = names[static_cast<size_t>(c - 1) % names.size()];
+    colour[c] = name == "none" ? 0 : ColourIndex(where, name);
+  }
+  if (std::all_of(colour + 1, colour + kColourings + 1, [](int v) { return v == 0; }))
+    Error(where, "a line hidden in every colouring: write '= none' to leave the part out");
+}
+
 // Reads the names of assets/palette.txt: "N name r g b" gives name -> N,
 // "ramp A B name ..." gives name.0 .. name.(B-A).
 bool LoadColourNames(const std::string& path) {
@@ -264,14 +278,14 @@ struct Tail {
   std::string base;   // point name it hangs from
   double length = 10;
   double offset = 0;  // degrees added to the direction it follows
-  std::string follow; // "flow" or a bone: spine chest neck head
+  std::string follow; // "flow" or a bone: spine chest neck head, or a hand held item: fistF fistB
   int point = 0;
 };
 
 struct FighterLine {
   int number = 0;
   std::string from, to;
-  int colour[3] = {0, 0, 0}; // by colouring 1, 2
+  int colour[kColourings + 1] = {}; // by colouring 1..4; 0 hides the line in that colouring
   std::string where;
 };
 
@@ -293,7 +307,7 @@ std::vector<Skeleton> gSkeletons;
 
 struct Paint {
   std::string part, where;
-  int colour[3] = {0, 0, 0};
+  int colour[kColourings + 1] = {};
   bool hidden = false; // "none": the fighter has no such line
 };
 
@@ -328,6 +342,8 @@ struct PoseSpec {
 
 struct Skin {
   int number = 0, colouring = 1;
+  std::string pose;   // the pose it is drawn from (default: the block's first)
+  std::string label;  // "GEN SKIN 1", or the second fighter's own on a shared block
   std::string where;
 };
 
@@ -628,13 +644,26 @@ Body BuildBody(const Fighter& f, const Joints& j) {
                  : t.follow == "chest" ? j.chest
                  : t.follow == "neck"  ? j.neck
                  : t.follow == "head"  ? j.head
+                 : t.follow == "fistF" ? j.armF[2]
+                 : t.follow == "fistB" ? j.armB[2]
                                        : j.flow;
     p[t.point] = p[base] + Dir(dir + t.offset) * t.length;
   }
   return b;
 }
 
-void CompileFighterPose(Fighter& f, const PoseSpec& spec, const Joints& j, int colouring) {
+// The colour a line is stored with. A skin keeps 0 where its colouring hides
+// the line (the fight skips it); an animation pose is stored in colouring 1,
+// and a line colouring 1 hides takes the first colouring that shows it, so the
+// pose's line structure stays whole and the sheets draw every line.
+int StoredColour(const FighterLine& l, int colouring, bool skin) {
+  if (skin || l.colour[colouring] != 0) return l.colour[colouring];
+  for (int c = 1; c <= kColourings; ++c)
+    if (l.colour[c] != 0) return l.colour[c];
+  return 0;
+}
+
+void CompileFighterPose(Fighter& f, const PoseSpec& spec, const Joints& j, int colouring, bool skin = false) {
   Pose* pose = ClaimPose(spec.where, spec.number);
   if (!pose) return;
   pose->name = spec.name;
@@ -699,7 +728,7 @@ void CompileFighterPose(Fighter& f, const PoseSpec& spec, const Joints& j, int c
     int a = PointIndex(f, l.from), c = PointIndex(f, l.to);
     pose->from[l.number] = a;
     pose->to[l.number] = c;
-    pose->colour[l.number] = l.colour[colouring];
+    pose->colour[l.number] = StoredColour(l, colouring, skin);
   }
 }
 
@@ -779,17 +808,20 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
     tail.name = t[1];
     tail.base = t[2];
     tail.follow = t.size() > 5 ? t[5] : "flow";
+    static const std::vector<std::string> kFollows = {"flow", "spine", "chest", "neck", "head", "fistF", "fistB"};
+    if (std::find(kFollows.begin(), kFollows.end(), tail.follow) == kFollows.end())
+      Error(where, "tail: '" + tail.follow + "' is not flow, spine, chest, neck, head, fistF or fistB");
     tail.point = P_FIRST_EXTRA + static_cast<int>(f.tails.size());
     if (tail.point > 36) Error(where, "tail: no point left (points 37..40 carry the fight geometry)");
     if (PointIndex(f, tail.base) < 0) Error(where, "tail: unknown base point '" + tail.base + "'");
     f.tails.push_back(tail);
   } else if (t[0] == "paint") {
-    // paint PART... = COLOUR1 COLOUR2 (or "= none": the fighter has no such line)
+    // paint PART... = COLOUR1 COLOUR2 [COLOUR3 COLOUR4] (or "= none": the fighter has no such line)
     auto eq = std::find(t.begin(), t.end(), "=");
     size_t colours = static_cast<size_t>(t.end() - eq);
     bool hidden = colours == 2 && eq[1] == "none";
-    if (eq == t.begin() + 1 || eq == t.end() || (colours != 3 && !hidden)) {
-      Error(where, "paint: expected PART... = COLOUR1 COLOUR2");
+    if (eq == t.begin() + 1 || eq == t.end() || (colours != 3 && colours != 5 && !hidden)) {
+      Error(where, "paint: expected PART... = COLOUR1 COLOUR2 [COLOUR3 COLOUR4]");
       return;
     }
     for (auto it = t.begin() + 1; it != eq; ++it) {
@@ -797,31 +829,36 @@ void ReadFighterLine(Fighter& f, const std::vector<std::string>& t, const std::s
       paint.part = *it;
       paint.where = where;
       paint.hidden = hidden;
-      if (!hidden) paint.colour[1] = ColourIndex(where, eq[1]), paint.colour[2] = ColourIndex(where, eq[2]);
+      if (!hidden) ReadColourings(where, std::vector<std::string>(eq + 1, t.end()), paint.colour);
       f.paints.push_back(paint);
     }
   } else if (t[0] == "line") {
-    // line NUMBER FROM TO COLOUR1 COLOUR2: a line of the fighter's own
+    // line NUMBER FROM TO COLOUR1 COLOUR2 [COLOUR3 COLOUR4]: a line of the fighter's own
     FighterLine l;
-    if (t.size() != 6 || !ParseInt(t[1], l.number) || l.number < 1 || l.number > 40) {
-      Error(where, "line: expected NUMBER(1..40) FROM TO COLOUR1 COLOUR2");
+    if ((t.size() != 6 && t.size() != 8) || !ParseInt(t[1], l.number) || l.number < 1 || l.number > 40) {
+      Error(where, "line: expected NUMBER(1..40) FROM TO COLOUR1 COLOUR2 [COLOUR3 COLOUR4]");
       return;
     }
     l.from = t[2];
     l.to = t[3];
     l.where = where;
     if (PointIndex(f, l.from) < 0 || PointIndex(f, l.to) < 0) Error(where, "line: unknown point");
-    l.colour[1] = ColourIndex(where, t[4]);
-    l.colour[2] = ColourIndex(where, t[5]);
+    ReadColourings(where, std::vector<std::string>(t.begin() + 4, t.end()), l.colour);
     f.lines.push_back(l);
   } else if (t[0] == "skin") {
     Skin skin;
     skin.where = where;
-    if (t.size() != 3 || !ParseInt(t[1], skin.number) || !ParseInt(t[2], skin.colouring) || skin.colouring < 1 ||
-        skin.colouring > 2) {
-      Error(where, "skin: expected NUMBER COLOURING(1|2)");
+    if (t.size() < 3 || t.size() > 5 || !ParseInt(t[1], skin.number) || !ParseInt(t[2], skin.colouring) ||
+        skin.colouring < 1 || skin.colouring > kColourings) {
+      Error(where, "skin: expected NUMBER COLOURING(1..4) [POSE] [\"LABEL\"]");
       return;
     }
+    skin.label = f.name + " SKIN " + t[2];
+    for (size_t i = 3; i < t.size(); ++i) {
+      if (t[i].size() >= 2 && t[i].front() == '"') skin.label = Unquote(t[i]);
+      else skin.pose = t[i];
+    }
+    if (skin.label.size() > 31) Error(where, "skin label '" + skin.label + "' is longer than 31 characters");
     f.skins.push_back(skin);
   } else if (t[0] == "pose") {
     // pose NAME [NUMBER] ["LABEL"]
@@ -1049,7 +1086,8 @@ void BuildFigure(Fighter& f) {
       continue;
     }
     if (paint->hidden) continue;
-    FighterLine l{part.number, part.from, part.to, {0, paint->colour[1], paint->colour[2]}, paint->where};
+    FighterLine l{part.number, part.from, part.to, {}, paint->where};
+    std::copy(std::begin(paint->colour), std::end(paint->colour), l.colour);
     lines.push_back(l);
   }
   for (const auto& own : f.lines) {
@@ -1132,9 +1170,18 @@ void CompileFighters() {
       if (f.poses.empty()) break;
       PoseSpec skinSpec;
       skinSpec.number = skin.number;
-      skinSpec.name = f.name + " SKIN " + std::to_string(skin.colouring);
+      skinSpec.name = skin.label;
       skinSpec.where = skin.where;
-      if (auto j = Resolve(f, f.poses.front().number, f.where)) CompileFighterPose(f, skinSpec, *j, skin.colouring);
+      int from = f.poses.front().number;
+      if (!skin.pose.empty()) {
+        auto named = std::find_if(f.poses.begin(), f.poses.end(), [&](const PoseSpec& p) { return p.id == skin.pose; });
+        if (named == f.poses.end()) {
+          Error(skin.where, "skin: " + f.name + " has no pose named '" + skin.pose + "'");
+          continue;
+        }
+        from = named->number;
+      }
+      if (auto j = Resolve(f, from, skin.where)) CompileFighterPose(f, skinSpec, *j, skin.colouring, true);
     }
   }
 }

@@ -8,8 +8,9 @@
 //   kvo_soak --workdir DIR --hours H [--seed S] [--frame-ms T] [--record FILE] [--no-coins]
 //            [--rematch] [-- GAME OPTIONS]
 //
-// --rematch starts the next match (as the game options do) 5 s after a match
-// has ended, for soaking many fights in one run while the screens after a
+// --rematch starts the next match 5 s after a match has ended, between two
+// fighters drawn from those built (side 1 the monkey's, side 2 the
+// computer's), for soaking many fights in one run while the screens after a
 // match wait for players.
 //
 // Game options (for example --fight GEN:cpu-GEN) are taken as kvo_system
@@ -32,7 +33,9 @@
 #include "engine/runner.h"
 #include "fight/fighter.h"
 #include "fighters/moveset.h"
+#include "fighters/roster.h"
 #include "game/gameflow.h"
+#include "game/quickfight.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -150,6 +153,7 @@ struct SoakOptions {
 
 SoakOptions options;
 Monkey monkey;
+Monkey drawer;  // draws the fighters of rematches
 GameHooks gameOwn;  // the game's hooks; ours wrap them
 
 // What the rules compare frame to frame.
@@ -267,6 +271,26 @@ void CheckFighter(int frame, int side) {
   watch.lastStep[side] = f.step;
 }
 
+// The next match: two fighters that are built, drawn by a generator of the
+// soak's own (so the run stays the same for a seed, and the keys do not
+// depend on when matches end), side 1 played by the
+// monkey and side 2 by the computer, on a stage of side 2's.
+void StartRematch() {
+  int built[13];
+  int count = 0;
+  for (int id = 1; id <= 12; ++id)
+    if (BuiltFighter(id)) built[count++] = id;
+  if (count == 0) return;
+  QuickFight q = quickFight;
+  q.requested = 1;
+  q.characterId[1] = static_cast<int16_t>(built[Next16(drawer) % count]);
+  q.characterId[2] = static_cast<int16_t>(built[Next16(drawer) % count]);
+  q.computer[1] = 0;
+  q.computer[2] = 1;
+  q.stageNumber = q.characterId[2];
+  StartQuickFight(q);
+}
+
 void CheckFrame() {
   const int frame = RunnerFrameNumber();
   if (game.credits < 0 || game.credits > 99) Report(frame, "credits " + std::to_string(game.credits));
@@ -290,10 +314,10 @@ void CheckFrame() {
   // match starts as the game options start one.
   if (options.rematch && watch.fightsEntered > 0 && game.gameState != kStateFight) {
     watch.outOfFightMs += options.frameMs;
-    if (watch.outOfFightMs >= 5000 && gameOwn.applyOptions) {
+    if (watch.outOfFightMs >= 5000) {
       watch.outOfFightMs = 0;
       ++watch.rematches;
-      gameOwn.applyOptions();
+      StartRematch();
     }
   } else {
     watch.outOfFightMs = 0;
@@ -370,6 +394,7 @@ int main(int argc, char** argv) {
   }
   monkey.state = options.seed;
   monkey.noCoins = options.noCoins;
+  drawer.state = options.seed ^ 0x5DEECE66Dull;
 #ifdef KVO_SOAK_DEATH_CALLBACK
   __sanitizer_set_death_callback(OnSanitizerReport);
 #endif

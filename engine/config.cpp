@@ -115,25 +115,34 @@ namespace {
 
 enum class Conversion { Whole, Val, RoundedVal };
 
+// Each value has the range the picture stays sound in: a canvas or a stretch
+// of zero, below zero or past these bounds draws nothing, a mirror image or
+// coordinates out of all proportion, and a drawing surface beyond the largest
+// display would cost gigabytes and seconds per frame.
 struct EngineKey {
   const char* key;
   Conversion conversion;
   int16_t EngineSettings::*whole;
   double EngineSettings::*real;
+  double lowest = -32768;
+  double highest = 32767;
 };
+
+constexpr double kLowestCanvas = 16, kHighestCanvas = 16384;
+constexpr double kLowestStretch = 0.05, kHighestStretch = 20;
 
 const EngineKey kEngineKeys[] = {
     {"res force ", Conversion::Whole, &EngineSettings::resForce, nullptr},
-    {"canvas width ", Conversion::Whole, &EngineSettings::canvasWidth, nullptr},
-    {"canvas height ", Conversion::Whole, &EngineSettings::canvasHeight, nullptr},
-    {"res width ", Conversion::Whole, &EngineSettings::resWidth, nullptr},
-    {"res height ", Conversion::Whole, &EngineSettings::resHeight, nullptr},
+    {"canvas width ", Conversion::Whole, &EngineSettings::canvasWidth, nullptr, kLowestCanvas, kHighestCanvas},
+    {"canvas height ", Conversion::Whole, &EngineSettings::canvasHeight, nullptr, kLowestCanvas, kHighestCanvas},
+    {"res width ", Conversion::Whole, &EngineSettings::resWidth, nullptr, kMinSurfaceSide, kMaxSurfaceSide},
+    {"res height ", Conversion::Whole, &EngineSettings::resHeight, nullptr, kMinSurfaceSide, kMaxSurfaceSide},
     {"res hz ", Conversion::Whole, &EngineSettings::resHz, nullptr},
     {"res bits ", Conversion::Whole, &EngineSettings::resBits, nullptr},
     {"sound on ", Conversion::Whole, &EngineSettings::soundOn, nullptr},
     {"music on ", Conversion::Whole, &EngineSettings::musicOn, nullptr},
-    {"aspect width ", Conversion::Val, nullptr, &EngineSettings::aspectWidth},
-    {"aspect height ", Conversion::Val, nullptr, &EngineSettings::aspectHeight},
+    {"aspect width ", Conversion::Val, nullptr, &EngineSettings::aspectWidth, kLowestStretch, kHighestStretch},
+    {"aspect height ", Conversion::Val, nullptr, &EngineSettings::aspectHeight, kLowestStretch, kHighestStretch},
     {"music volume ", Conversion::RoundedVal, &EngineSettings::musicVolume, nullptr},
     {"draw fps ", Conversion::Whole, &EngineSettings::drawFps, nullptr},
     // Our own addition: anti-aliased lines (1) or hard pixel lines (0).
@@ -142,17 +151,33 @@ const EngineKey kEngineKeys[] = {
     {"line weight ", Conversion::Whole, &EngineSettings::lineWeight, nullptr},
 };
 
+// Converts the value; a value that is no number of its kind, or out of the
+// key's range, changes nothing and fails.
 bool ApplyEngineKey(const EngineKey& k, std::string_view value) {
+  double number = 0;
+  int16_t whole = 0;
   switch (k.conversion) {
     case Conversion::Whole:
-      return ParseWholeNumber16(value, kvo.*(k.whole));
+      if (!ParseWholeNumber16(value, whole)) return false;
+      number = whole;
+      break;
     case Conversion::Val:
-      kvo.*(k.real) = ValLeadingNumber(value);
-      return true;
+      number = ValLeadingNumber(value);
+      break;
     case Conversion::RoundedVal:
-      return RoundHalfEven16(ValLeadingNumber(value), kvo.*(k.whole));
+      if (!RoundHalfEven16(ValLeadingNumber(value), whole)) return false;
+      number = whole;
+      break;
   }
-  return false;
+  if (!(number >= k.lowest && number <= k.highest)) {
+    std::string name(k.key);
+    name.pop_back();
+    LogMessage("kvo.conf: " + name + " must be " + FormatNumber(k.lowest) + " to " + FormatNumber(k.highest));
+    return false;
+  }
+  if (k.real) kvo.*(k.real) = number;
+  else kvo.*(k.whole) = whole;
+  return true;
 }
 
 void ReportEngineConfigError(const std::string& line) {

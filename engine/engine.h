@@ -37,6 +37,11 @@ struct EngineState {
   double fixedStepMs = 0;      // above 0: every frame advances game time by this much
 };
 
+// The drawing surface's sides in pixels, forced by kvo.conf or asked for on
+// the command line: from a small window to the largest display there is.
+inline constexpr int kMinSurfaceSide = 64;
+inline constexpr int kMaxSurfaceSide = 8192;
+
 struct EngineSettings {
   int16_t resForce = 0;
   int16_t canvasWidth = 640;
@@ -66,7 +71,8 @@ void RunFrame();
 void ShutDown();
 
 // Diagnostics: texts from start-up and the file routines. Nothing is shown
-// to the player; headless traces record them.
+// to the player; they go to the trace, and once the program has started its
+// log (engine/log.h) to standard error and kvo.log.
 void LogMessage(const std::string& text);
 // A modal box with OK (recorded in traces).
 void ShowMessageBox(const std::string& text, const std::string& caption);

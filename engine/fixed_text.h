@@ -15,7 +15,8 @@ struct FixedText {
 
   void Assign(std::string_view s) {
     length = static_cast<int>(s.size() < static_cast<size_t>(Capacity) ? s.size() : Capacity);
-    std::memcpy(text, s.data(), static_cast<size_t>(length));
+    // An empty view may carry a null pointer, which memcpy must never see.
+    if (length > 0) std::memcpy(text, s.data(), static_cast<size_t>(length));
     std::memset(text + length, 0, static_cast<size_t>(Capacity + 1 - length));
   }
   FixedText& operator=(std::string_view s) { Assign(s); return *this; }
@@ -24,7 +25,7 @@ struct FixedText {
   void Append(std::string_view s) {
     int room = Capacity - length;
     int n = static_cast<int>(s.size()) < room ? static_cast<int>(s.size()) : room;
-    std::memcpy(text + length, s.data(), static_cast<size_t>(n));
+    if (n > 0) std::memcpy(text + length, s.data(), static_cast<size_t>(n));
     length += n;
     text[length] = 0;
   }

@@ -7,6 +7,7 @@
 #include "engine/hooks.h"
 #include "engine/input.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/palette.h"
 #include "engine/random.h"
 #include "engine/runner.h"
@@ -19,7 +20,10 @@ EngineState engine;
 EngineSettings kvo;
 GameHooks gameHooks;
 
-void LogMessage(const std::string& text) { TraceLogEvent(text); }
+void LogMessage(const std::string& text) {
+  TraceLogEvent(text);
+  LogWriteLine(text);
+}
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
   TraceMessageBoxEvent(text, caption);

@@ -11,6 +11,7 @@
 #include "engine/config.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
+#include "engine/log.h"
 #include "engine/trace.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
@@ -108,9 +109,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
       if (!needValue(value)) return false;
       size_t x = value.find('x');
       if (x == std::string::npos || !ParseInt(value.substr(0, x), o.surfaceWidth) ||
-          !ParseInt(value.substr(x + 1), o.surfaceHeight) || o.surfaceWidth < 1 || o.surfaceHeight < 1 ||
-          o.surfaceWidth > 8192 || o.surfaceHeight > 8192) {
-        error = "--size needs WIDTHxHEIGHT, not '" + value + "'";
+          !ParseInt(value.substr(x + 1), o.surfaceHeight) || o.surfaceWidth < kMinSurfaceSide ||
+          o.surfaceHeight < kMinSurfaceSide || o.surfaceWidth > kMaxSurfaceSide || o.surfaceHeight > kMaxSurfaceSide) {
+        error = "--size needs WIDTHxHEIGHT, each " + std::to_string(kMinSurfaceSide) + " to " +
+                std::to_string(kMaxSurfaceSide) + ", not '" + value + "'";
         return false;
       }
     } else {
@@ -150,10 +152,11 @@ void FatalError(const std::string& message) {
   if (!message.empty()) {
     LogMessage(message);
     ShowMessageBox(message, "KVO - Flint And Fury");
-    std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
+    if (!LogActive()) std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
   }
   TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, PlatformTickCount());
   TraceClose();
+  LogClose();
   if (platformOpen) PlatformClose();
   std::exit(1);
 }
@@ -199,6 +202,8 @@ int RunProgram(const std::vector<std::string>& args) {
     return 2;
   }
 
+  LogOpen();
+
   PlatformOptions p;
   p.headless = options.headless;
   p.frameMs = options.frameMs;
@@ -210,6 +215,7 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!PlatformOpen(p, error)) {
     std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
     TraceClose();
+    LogClose();
     return 1;
   }
   platformOpen = true;
@@ -219,6 +225,7 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fputs(EngineSettingsText().c_str(), stdout);
     if (gameHooks.settingsText) std::fputs(gameHooks.settingsText().c_str(), stdout);
     TraceClose();
+    LogClose();
     PlatformClose();
     return 0;
   }
@@ -226,6 +233,7 @@ int RunProgram(const std::vector<std::string>& args) {
   RunMainLoop();
   ShutDown();
   TraceClose();
+  LogClose();  // the save at exit has been logged
   if (!options.recordPath.empty()) {
     std::ofstream out(options.recordPath, std::ios::binary);
     out << recorder.Text();

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/fixed_text.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/sound_names.h"
 #include "engine/trace.h"
 #include "platform/audio.h"
@@ -92,6 +93,8 @@ void PlaySample(std::string_view fileName) {
   int32_t handle = i >= 0 ? samples.handle[i] : LoadAndKeepSample(fileName);
   if (handle == 0) {
     LogMessage("Can't load file (note samples must be mono)");
+    // The operator also learns which one (the trace has it in the sound event).
+    LogWriteLine("the sound that would not load: " + std::string(fileName));
     return;
   }
   Audio().PlaySample(handle);

@@ -1,6 +1,7 @@
 #include "game/datafile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "engine/engine.h"
 
 int dataFileFaultForTests = 0;
 
@@ -107,6 +111,44 @@ bool FinishDataFile(DataFileWriter& w) {
 }
 
 const char* DataFileErrorText(const DataFileWriter& w) { return std::strerror(w.error); }
+
+bool KeepDamagedCopy(const char* path, std::string_view contents, char (&kept)[272]) {
+  for (int n = 1; n <= 9; ++n) {
+    if (n == 1) std::snprintf(kept, sizeof kept, "%s.damaged", path);
+    else std::snprintf(kept, sizeof kept, "%s.damaged.%d", path, n);
+    struct stat info;
+    if (::lstat(kept, &info) == 0 || errno != ENOENT) continue;
+    DataFileWriter writer;
+    if (BeginDataFile(writer, kept)) {
+      WriteDataText(writer, contents);
+      if (FinishDataFile(writer)) return true;
+    }
+    std::snprintf(kept, sizeof kept, "%s", DataFileErrorText(writer));
+    return false;
+  }
+  std::snprintf(kept, sizeof kept, "nine damaged copies are kept already");
+  return false;
+}
+
+bool SaveOverDataFileAllowed(const char* path, bool readWhole, std::string_view contents) {
+  if (readWhole) return true;
+  struct stat info;
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return true;  // missing: the first save makes it
+  std::string name(path);
+  if (static_cast<off_t>(contents.size()) != info.st_size) {
+    LogMessage(name + " cannot be read; it is not saved over in this run");
+    return false;
+  }
+  if (contents.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;  // nothing to lose
+  char kept[272];
+  if (KeepDamagedCopy(path, contents, kept)) {
+    LogMessage(name + " could not be read completely; the damaged file is kept as " + kept);
+    return true;
+  }
+  LogMessage(name + " could not be read completely and could not be kept aside (" + kept +
+             "); it is not saved over in this run");
+  return false;
+}
 
 size_t FormatPlainNumber(char* out, size_t capacity, double value) {
   if (!std::isfinite(value) || value == 0) value = 0; // also turns -0 into 0

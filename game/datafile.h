@@ -29,6 +29,20 @@ bool FinishDataFile(DataFileWriter& w);
 // The reason of the failure, for the log.
 const char* DataFileErrorText(const DataFileWriter& w);
 
+// A data file that could not be read completely is kept beside it before the
+// first save replaces it: its bytes go to "PATH.damaged", or, when an earlier
+// damaged copy is kept there, to the first free "PATH.damaged.2" ..
+// "PATH.damaged.9"; a kept copy is never overwritten. True with the name used
+// in kept; false when no copy could be made (kept then holds the reason).
+bool KeepDamagedCopy(const char* path, std::string_view contents, char (&kept)[272]);
+
+// What a loader says after reading its file: read whole, or how far it got.
+// A file that exists but could not be read completely is kept aside (and the
+// log says where); the result is false when saving over it would lose it (it
+// could not be kept aside, or it cannot be read at all), and the caller then
+// leaves it alone for the rest of the run.
+bool SaveOverDataFileAllowed(const char* path, bool readWhole, std::string_view contents);
+
 // Writes value into out (at least 400 characters) as plain decimal notation
 // with a point, no exponent, no leading blank, the fewest digits that read back
 // as the same double. -0 is written 0; infinities and NaN (never produced by

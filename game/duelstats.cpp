@@ -8,6 +8,7 @@
 #include "game/datafile.h"
 
 DuelStats duelStats;
+DuelStatsFile duelStatsFile;
 
 namespace {
 
@@ -25,7 +26,10 @@ double* CellField(int i, int j, int field) {
 
 } // namespace
 
-void ClearDuelStats() { duelStats = DuelStats{}; }
+void ClearDuelStats() {
+  duelStats = DuelStats{};
+  duelStatsFile = DuelStatsFile{};
+}
 
 void LoadDuelStats(const char* path) {
   LogMessage("Loading duelrec.data ...");
@@ -54,10 +58,16 @@ void LoadDuelStats(const char* path) {
     if (cells == 0 || cells % 144 != 0) ok = false;
   }
   if (!ok) LogMessage("Could not load duelrec but no worries, maybe it doesn't exist.");
+  duelStatsFile.saveRefused = SaveOverDataFileAllowed(path, ok, contents) ? 0 : 1;
 }
 
 bool SaveDuelStats(const char* path) {
   LogMessage("Saving duelrec.data ...");
+  if (duelStatsFile.saveRefused) {
+    LogMessage("Could not save duelrec - this isn't a good thing!");
+    LogMessage("duelrec.data: the damaged file is left as it was");
+    return false;
+  }
   DataFileWriter writer;
   bool ok = BeginDataFile(writer, path);
   if (ok) {

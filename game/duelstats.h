@@ -3,6 +3,7 @@
 // the computer controls it, kept in "duelrec.data" for the statistics viewer.
 // Tables are indexed [fighter][opponent] by roster number 1..12 (index 0 is
 // never used or stored).
+#include <cstdint>
 
 struct DuelStats {
   double hitsThrown[13][13] = {};   // attacks that reached the opponent, hit or blocked
@@ -13,6 +14,13 @@ struct DuelStats {
 };
 
 extern DuelStats duelStats;
+
+// The file the tables came from: 1 when it was damaged or unreadable and could
+// not be kept aside, so no save may replace it in this run.
+struct DuelStatsFile {
+  int16_t saveRefused = 0;
+};
+extern DuelStatsFile duelStatsFile;
 
 inline constexpr const char* kDuelStatsFile = "duelrec.data";
 

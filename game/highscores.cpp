@@ -8,6 +8,7 @@
 #include "engine/config.h"
 #include "engine/data_values.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
 #include "game/datafile.h"
 #include "fight/fighter.h"
 #include "game/gameflow.h"
@@ -85,6 +86,13 @@ struct LastSave {
 
 LastSave lastSave;
 
+// 1 when the file read at start-up was damaged or unreadable and could not be
+// kept aside: no save may replace it in this run.
+struct HighScoreFile {
+  int16_t saveRefused = 0;
+};
+HighScoreFile highScoreFile;
+
 bool SameRows(const HighScoreEntry* a, const HighScoreEntry* b) {
   for (int i = 1; i <= 10; ++i)
     if (!(a[i].name == b[i].name) || a[i].score != b[i].score || a[i].level != b[i].level ||
@@ -115,7 +123,10 @@ void RememberSave(const char* path) {
 
 } // namespace
 
-void ForgetLastHighScoreSave() { lastSave = LastSave{}; }
+void ForgetLastHighScoreSave() {
+  lastSave = LastSave{};
+  highScoreFile = HighScoreFile{};
+}
 
 void SetDefaultHighScores() {
   for (int i = 1; i <= 10; ++i) {
@@ -147,19 +158,27 @@ void LoadHighScores(const char* path) {
     SortRows();
   }
   LogMessage(ok ? "Highscores loaded." : "No Highscores found. Using defaults?");
+  highScoreFile.saveRefused = SaveOverDataFileAllowed(path, ok, contents) ? 0 : 1;
 }
 
 bool SaveHighScores(const char* path) {
   // Called every frame of a game-over display: the texts are built once.
   static const std::string kSaving = "Saving highscores...";
   static const std::string kSaved = "Highscores saved.";
-  LogMessage(kSaving);
   if (FileAsLeft(path)) {
-    LogMessage(kSaved);
+    // Nothing reaches the disk: the trace notes the save, the operator's log
+    // is not filled with one pair of lines per frame.
+    TraceLogEvent(kSaving);
+    TraceLogEvent(kSaved);
     return true;
   }
+  LogMessage(kSaving);
   lastSave.valid = false;
   DataFileWriter writer;
+  if (highScoreFile.saveRefused) {
+    LogMessage(std::string("Could not save highscores: ") + path + " is damaged and left as it was");
+    return false;
+  }
   bool ok = BeginDataFile(writer, path);
   if (ok) {
     for (int i = 1; i <= 10; ++i) {

@@ -98,6 +98,27 @@ void KeysForFrame(const std::vector<ScriptEntry>& entries, int frame, std::array
     if (frame >= e.from && frame <= e.to) down[static_cast<size_t>(e.vk)] = true;
 }
 
+void ScriptPlayer::Load(const std::vector<ScriptEntry>& entries) {
+  runs_ = entries;
+  std::stable_sort(runs_.begin(), runs_.end(), [](const ScriptEntry& a, const ScriptEntry& b) { return a.from < b.from; });
+  active_.clear();
+  next_ = 0;
+  lastFrame_ = 0;
+}
+
+void ScriptPlayer::KeysFor(int frame, std::array<bool, kVirtualKeyCount>& down) {
+  if (frame < lastFrame_) {
+    active_.clear();
+    next_ = 0;
+  }
+  lastFrame_ = frame;
+  while (next_ < runs_.size() && runs_[next_].from <= frame) active_.push_back(runs_[next_++]);
+  std::erase_if(active_, [frame](const ScriptEntry& e) { return e.to < frame; });
+  down.fill(false);
+  for (const ScriptEntry& e : active_)
+    if (frame >= e.from) down[static_cast<size_t>(e.vk)] = true;
+}
+
 std::string KeyRecorder::Text() const {
   std::vector<ScriptEntry> all = runs_;
   for (int vk = 0; vk < kVirtualKeyCount; ++vk)

@@ -20,6 +20,22 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries
 // The keys held in one frame, from parsed entries.
 void KeysForFrame(const std::vector<ScriptEntry>& entries, int frame, std::array<bool, kVirtualKeyCount>& down);
 
+// Plays a script frame after frame without looking at every line each frame
+// (a recording of hours holds millions of runs): the runs are ordered by their
+// first frame once, and only the runs that have begun and not ended are kept
+// at hand. Frames must count up; an earlier frame starts from the beginning.
+class ScriptPlayer {
+ public:
+  void Load(const std::vector<ScriptEntry>& entries);
+  void KeysFor(int frame, std::array<bool, kVirtualKeyCount>& down);
+
+ private:
+  std::vector<ScriptEntry> runs_;    // by first frame
+  std::vector<ScriptEntry> active_;  // begun, maybe not ended
+  size_t next_ = 0;
+  int lastFrame_ = 0;
+};
+
 class KeyRecorder {
  public:
   // Samples every scriptable key for this frame.

@@ -3,15 +3,21 @@
 // it for key states, the tick count, the time of day, message boxes, the
 // display mode and a drawing surface; two backends answer: a real SDL window
 // and a headless one with a virtual clock and scripted keys.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/keys.h"
 
+// Headless runs may take their keys from a program instead of a script (the
+// soak test): it fills in the keys held in the frame.
+using KeySource = void (*)(int frameNumber, std::array<bool, kVirtualKeyCount>& down);
+
 struct PlatformOptions {
   bool headless = false;
   int frameMs = 16;             // headless: virtual milliseconds per frame
   std::string inputScript;      // headless: the key script (may be empty)
+  KeySource keySource = nullptr;  // headless: keys from a program instead of the script
   int surfaceWidth = 640;       // headless: drawing surface size
   int surfaceHeight = 480;
   int preferredWidth = 640;     // window: the canvas size, the window opens at a multiple of it

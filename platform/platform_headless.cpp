@@ -14,7 +14,10 @@ class HeadlessBackend : public PlatformBackend {
  public:
   bool Open(const PlatformOptions& o, std::string& error) override {
     frameMs_ = o.frameMs;
-    if (!ParseInputScript(o.inputScript, script_, error)) return false;
+    std::vector<ScriptEntry> script;
+    if (!ParseInputScript(o.inputScript, script, error)) return false;
+    script_.Load(script);
+    keySource_ = o.keySource;
     normalWidth_ = o.surfaceWidth;
     normalHeight_ = o.surfaceHeight;
     buffer_.Resize(normalWidth_, normalHeight_);
@@ -24,7 +27,8 @@ class HeadlessBackend : public PlatformBackend {
   void BeginFrame(int frameNumber) override {
     // Frame n runs at virtual time (n - 1) x frameMs.
     tick_ = static_cast<uint32_t>(static_cast<uint64_t>(frameNumber - 1) * static_cast<uint64_t>(frameMs_));
-    KeysForFrame(script_, frameNumber, down_);
+    if (keySource_) keySource_(frameNumber, down_);
+    else script_.KeysFor(frameNumber, down_);
   }
   bool KeyDown(int vk) override { return down_[static_cast<size_t>(vk)]; }
   uint32_t TickCount() override { return tick_; }
@@ -61,7 +65,8 @@ class HeadlessBackend : public PlatformBackend {
   uint32_t tick_ = 0;
   unsigned timeSeconds_ = ~0u;
   char timeText_[16] = {};
-  std::vector<ScriptEntry> script_;
+  ScriptPlayer script_;
+  KeySource keySource_ = nullptr;
   std::array<bool, kVirtualKeyCount> down_{};
   PixelBuffer buffer_;
   int normalWidth_ = 640;

@@ -25,10 +25,11 @@ const ConfigCase kCases[] = {
     {"capitals", "CANVAS WIDTH 800\r\n", 800, 640, 1.0, 0, nullptr},
     {"key without its blank matches nothing", "canvas width800\n", 640, 640, 1.0, 0, nullptr},
     {"whole numbers round down", "res width 800.9\n", 640, 800, 1.0, 0, nullptr},
-    {"negative whole numbers round toward minus infinity", "res width -0.5\n", 640, -1, 1.0, 0, nullptr},
+    {"whole numbers round toward minus infinity", "res width 700.5\n", 640, 700, 1.0, 0, nullptr},
     {"blanks around a whole number", "res width    1024   \n", 640, 1024, 1.0, 0, nullptr},
     {"val keeps the leading number", "aspect width 1.25xyz\n", 640, 640, 1.25, 0, nullptr},
-    {"val of letters is 0", "aspect width wide\n", 640, 640, 0.0, 0, nullptr},
+    {"val of letters is 0, which squeezes the fight to nothing", "aspect width wide\n", 640, 640, 1.0, 0,
+     "Config Error: aspect width wide"},
     {"val reads an exponent", "aspect width 2e-1\n", 640, 640, 0.2, 0, nullptr},
     {"music volume halves to even (down)", "music volume 2.5\n", 640, 640, 1.0, 2, nullptr},
     {"music volume halves to even (up)", "music volume 3.5\n", 640, 640, 1.0, 4, nullptr},
@@ -41,10 +42,26 @@ const ConfigCase kCases[] = {
      "Config Error: res hz fast"},
     {"16-bit overflow is an error", "res width 40000\ncanvas width 800\n", 640, 640, 1.0, 0,
      "Config Error: res width 40000"},
-    {"the lowest 16-bit value is fine", "res width -32768\n", 640, -32768, 1.0, 0, nullptr},
+    {"the lowest 16-bit value is fine", "music volume -32768\n", 640, 640, 1.0, -32768, nullptr},
     {"empty whole value is an error", "canvas width \n", 640, 640, 1.0, 0, "Config Error: canvas width "},
     {"music volume overflow is an error", "music volume 99999\n", 640, 640, 1.0, 0,
      "Config Error: music volume 99999"},
+    // Values that would leave no picture, a mirrored one, one out of all
+    // proportion or a surface no display has are refused like a bad line.
+    {"a forced surface beyond any display", "res force 1\nres width 32767\nres height 32767\n", 640, 640, 1.0, 0,
+     "Config Error: res width 32767"},
+    {"a surface too small to show anything", "res width 10\n", 640, 640, 1.0, 0, "Config Error: res width 10"},
+    {"a negative surface", "res height -480\n", 640, 640, 1.0, 0, "Config Error: res height -480"},
+    {"the largest surface is fine", "res width 8192\n", 640, 8192, 1.0, 0, nullptr},
+    {"the smallest surface is fine", "res width 64\n", 640, 64, 1.0, 0, nullptr},
+    {"a canvas of zero width", "canvas width 0\nmusic volume 5\n", 640, 640, 1.0, 0, "Config Error: canvas width 0"},
+    {"an inverted canvas", "canvas height -480\n", 640, 640, 1.0, 0, "Config Error: canvas height -480"},
+    {"the settings before the refused line stay", "canvas width 800\ncanvas width 0\n", 800, 640, 1.0, 0,
+     "Config Error: canvas width 0"},
+    {"a zero stretch", "aspect width 0\n", 640, 640, 1.0, 0, "Config Error: aspect width 0"},
+    {"a mirroring stretch", "aspect height -1\n", 640, 640, 1.0, 0, "Config Error: aspect height -1"},
+    {"a stretch out of all proportion", "aspect width 1e300\n", 640, 640, 1.0, 0, "Config Error: aspect width 1e300"},
+    {"a small stretch is fine", "aspect width 0.5\n", 640, 640, 0.5, 0, nullptr},
 };
 
 void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
@@ -124,6 +141,8 @@ TEST(EngineConfig, NumberHelpers) {
   EXPECT_FALSE(ParseWholeNumber16("12abc", out));
   EXPECT_FALSE(ParseWholeNumber16("-", out));
   EXPECT_TRUE(ParseWholeNumber16("-32768.5", out) == false);  // rounds down past the range
+  EXPECT_TRUE(ParseWholeNumber16("-0.5", out));
+  EXPECT_EQ(out, -1) << "rounds toward minus infinity";
   EXPECT_TRUE(ParseWholeNumber16("1e3", out));
   EXPECT_EQ(out, 1000);
 

@@ -38,7 +38,8 @@ TEST(CommandLine, ParsesTheContract) {
 
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--screenshot", "5"}, {"--screenshot", "0:a.png"},
-      {"--screenshot", "x:a.png"}, {"--size", "800"}, {"--size", "0x600"}, {"--bogus"}, {"--frame-ms", "1.5"},
+      {"--screenshot", "x:a.png"}, {"--size", "800"}, {"--size", "0x600"},
+      {"--size", "32767x32767"}, {"--size", "8193x600"}, {"--size", "63x600"}, {"--size", "640x-1"}, {"--bogus"}, {"--frame-ms", "1.5"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args, o, error)) << args[0];
@@ -88,6 +89,24 @@ TEST(InputScript, RecordingReplaysTheSameKeys) {
     EXPECT_EQ(a, b) << "frame " << f << "\n" << recorder.Text();
   }
   EXPECT_NE(recorder.Text().find("1-4 LEFT+Z\n"), std::string::npos) << recorder.Text();
+}
+
+// The frame-by-frame player holds the same keys as the plain lookup: lines out
+// of order, overlapping runs of one key, a key held to the last frame, and a
+// replay from the start.
+TEST(InputScript, PlayerHoldsTheSameKeysAsTheScript) {
+  std::vector<ScriptEntry> e;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("9-12 X\n1-4 LEFT+Z\n3-9 X\n6 RETURN\n2-2 LEFT\n8-20 LEFT\n5-6 Z\n", e, error));
+  ScriptPlayer player;
+  player.Load(e);
+  std::array<bool, kVirtualKeyCount> expected{}, played{};
+  for (int pass = 0; pass < 2; ++pass)
+    for (int f = 1; f <= 22; ++f) {
+      KeysForFrame(e, f, expected);
+      player.KeysFor(f, played);
+      EXPECT_EQ(played, expected) << "pass " << pass << " frame " << f;
+    }
 }
 
 // Whole runs of the real program.
@@ -188,6 +207,20 @@ TEST_F(ProgramRun, DefaultModeMakesNoDisplayCall) {
   std::string t = File("t.jsonl");
   EXPECT_EQ(t.find("GetCurrentRes"), std::string::npos);
   EXPECT_EQ(t.find("Setting screen resolution"), std::string::npos);
+}
+
+// A save at exit that fails (here its temporary file cannot be made) is
+// said on standard error and in kvo.log, which the run started afresh.
+TEST_F(ProgramRun, TheFailedSaveAtExitReachesTheOperator) {
+  overrides_.emplace_back("kvo.log", "a line of an earlier run\n");
+  overrides_.emplace_back("duelrec.data.tmp/blocked", "");
+  ASSERT_EQ(Run("--frames 3"), 0) << File("err.txt");
+  std::string log = File("game/kvo.log");
+  EXPECT_EQ(log.find("earlier run"), std::string::npos);
+  EXPECT_NE(log.find("LOADING KVO CONFIG: kvo.conf\n"), std::string::npos) << log;
+  const std::string failure = "Could not save duelrec - this isn't a good thing!";
+  EXPECT_NE(log.find(failure + "\nduelrec.data: Is a directory\n"), std::string::npos) << log;
+  EXPECT_NE(File("err.txt").find("kvo_system: " + failure), std::string::npos) << File("err.txt");
 }
 
 TEST_F(ProgramRun, BadCommandLineAndScriptAreReported) {

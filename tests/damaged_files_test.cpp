@@ -1,0 +1,149 @@
+// The files the game writes (statistics, high scores) may be found damaged at
+// start-up. What could not be read is never lost: the damaged file is kept
+// beside it before the first save replaces it, and a later damage never
+// overwrites a kept copy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/trace.h"
+#include "game/duelstats.h"
+#include "game/gameflow.h"
+#include "game/highscores.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DuelLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + ",2,3,4,5\r\n";
+  return text;
+}
+
+std::string ScoreLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "\"R" + std::to_string(i) + "\"," + std::to_string(90000 - i) + ",1,3\r\n";
+  return text;
+}
+
+struct DataFileKind {
+  const char* file;
+  void (*load)(const char* path);
+  bool (*save)(const char* path);
+};
+
+const DataFileKind kStats = {"duelrec.data", [](const char* p) { ClearDuelStats(); LoadDuelStats(p); },
+                             [](const char* p) { return SaveDuelStats(p); }};
+const DataFileKind kScores = {"fyr.highscores",
+                              [](const char* p) {
+                                ForgetLastHighScoreSave();
+                                SetDefaultHighScores();
+                                LoadHighScores(p);
+                              },
+                              [](const char* p) { return SaveHighScores(p); }};
+
+struct DamageCase {
+  const char* name;
+  const DataFileKind* kind;
+  std::string first;   // the damaged file found at the first start
+  std::string second;  // another damage at a later start
+};
+
+const DamageCase kDamageCases[] = {
+    {"statistics with one bad field on line 2", &kStats, "1,1,1,1,1\r\n1,x,1,1,1\r\n" + DuelLines(142),
+     DuelLines(3) + "7,7,7\r\n"},
+    {"statistics cut short", &kStats, DuelLines(100), DuelLines(144) + DuelLines(12)},
+    {"statistics with a foreign byte", &kStats, DuelLines(50) + "1,2,3,4,5\xE9\r\n" + DuelLines(93),
+     "\x01\x02\x03"},
+    {"high scores with a score that is no number", &kScores, ScoreLines(4) + "\"BAD\",many,1,3\r\n" + ScoreLines(5),
+     ScoreLines(9)},
+    {"high scores cut short", &kScores, ScoreLines(7), ScoreLines(10) + "\"X\",1"},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFile : public ::testing::TestWithParam<DamageCase> {
+ protected:
+  void SetUp() override {
+    dir_ = std::make_unique<TempDir>();
+    std::string error;
+    ASSERT_TRUE(TraceOpen((dir_->Path() / "trace.jsonl").string(), error)) << error;
+    ResetGameState();
+  }
+  void TearDown() override {
+    TraceClose();
+    ResetGameState();
+    dir_.reset();
+  }
+  std::string TakeEvents() {
+    std::string frame = TraceBuildFrame(1, 0);
+    TraceWriteFrame(1, 0);
+    return frame.substr(frame.find("\"events\":"));
+  }
+  std::string Path(const std::string& suffix = "") const { return GetParam().kind->file + suffix; }
+  // A start of the game that finds this file, then a save.
+  void StartAndSave(const std::string& found, bool saved = true) {
+    dir_->Write(Path(), found);
+    GetParam().kind->load(Path().c_str());
+    EXPECT_EQ(GetParam().kind->save(Path().c_str()), saved);
+  }
+  std::unique_ptr<TempDir> dir_;
+};
+
+TEST_P(DamagedFile, IsKeptAsideBeforeTheFirstSaveAndNeverOverwritten) {
+  const DamageCase& c = GetParam();
+  StartAndSave(c.first);
+  EXPECT_EQ(dir_->Read(Path(".damaged")), c.first) << "the damaged bytes are kept as they were";
+  EXPECT_NE(dir_->Read(Path()), c.first) << "the save replaced the file";
+  EXPECT_NE(TakeEvents().find(Path() + " could not be read completely; the damaged file is kept as " +
+                              Path(".damaged")),
+            std::string::npos);
+
+  // A later damage goes beside it; the first copy stays.
+  StartAndSave(c.second);
+  EXPECT_EQ(dir_->Read(Path(".damaged")), c.first);
+  EXPECT_EQ(dir_->Read(Path(".damaged.2")), c.second);
+  EXPECT_NE(TakeEvents().find("kept as " + Path(".damaged.2")), std::string::npos);
+}
+
+TEST_P(DamagedFile, IsLeftAloneWhenNoCopyCanBeKept) {
+  const DamageCase& c = GetParam();
+  dir_->Write(Path(".damaged"), "old");
+  for (int n = 2; n <= 9; ++n) dir_->Write(Path(".damaged." + std::to_string(n)), "old");
+  StartAndSave(c.first, false);
+  EXPECT_EQ(dir_->Read(Path()), c.first) << "no save replaces what could not be kept";
+  EXPECT_EQ(dir_->Read(Path(".damaged")), "old");
+  std::string events = TakeEvents();
+  EXPECT_NE(events.find("could not be kept aside (nine damaged copies are kept already); it is not saved over"),
+            std::string::npos)
+      << events;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return TestCaseName(info.param.name); });
+
+// Files that hold nothing to lose make no copy: a sound file, a missing one,
+// an empty one.
+TEST(DamagedFileNot, SoundMissingOrEmptyFilesMakeNoCopy) {
+  struct Case {
+    const DataFileKind* kind;
+    const char* contents;  // nullptr: no file
+  };
+  const std::string statsWhole = DuelLines(144), scoresWhole = ScoreLines(10);
+  const Case cases[] = {{&kStats, statsWhole.c_str()}, {&kStats, nullptr}, {&kStats, "\r\n \r\n"},
+                        {&kScores, scoresWhole.c_str()}, {&kScores, nullptr}, {&kScores, ""}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    ResetGameState();
+    if (c.contents) dir.Write(c.kind->file, c.contents);
+    c.kind->load(c.kind->file);
+    EXPECT_TRUE(c.kind->save(c.kind->file)) << c.kind->file;
+    EXPECT_FALSE(fs::exists(dir.Path() / (std::string(c.kind->file) + ".damaged"))) << c.kind->file;
+  }
+  ResetGameState();
+}
+
+} // namespace

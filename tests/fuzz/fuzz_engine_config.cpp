@@ -1,0 +1,28 @@
+// kvo.conf: any file leaves every setting in its sane range, and the trace
+// of the frame (the bad line goes into it) stays valid UTF-8.
+#include <string>
+
+#include "engine/config.h"
+#include "engine/engine.h"
+#include "engine/trace.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzEnterTempDir();
+  static bool traceOpen = false;
+  if (!traceOpen) {
+    std::string error;
+    traceOpen = TraceOpen("/dev/null", error);
+  }
+  FuzzWriteFile("kvo.conf", data, size);
+  SetEngineDefaults();
+  FUZZ_CHECK(kvo.canvasWidth >= 16 && kvo.canvasWidth <= 16384);
+  FUZZ_CHECK(kvo.canvasHeight >= 16 && kvo.canvasHeight <= 16384);
+  FUZZ_CHECK(kvo.resWidth >= kMinSurfaceSide && kvo.resWidth <= kMaxSurfaceSide);
+  FUZZ_CHECK(kvo.resHeight >= kMinSurfaceSide && kvo.resHeight <= kMaxSurfaceSide);
+  FUZZ_CHECK(kvo.aspectWidth >= 0.05 && kvo.aspectWidth <= 20);
+  FUZZ_CHECK(kvo.aspectHeight >= 0.05 && kvo.aspectHeight <= 20);
+  FUZZ_CHECK(IsValidUtf8(TraceBuildFrame(1, 0)));
+  TraceWriteFrame(1, 0);
+  return 0;
+}

@@ -180,6 +180,8 @@ void UpdateFight() {
     UpdateOneFighter(fighterStep);
     fight.currentPlayer = fight.opponent;
   }
+  // A boss-speeded fighter's time ends with his own update.
+  engine.frameDelta = fighterStep;
   SeparateFighters();
   UpdateProjectiles();
   DecideKnockOut();

@@ -23,7 +23,7 @@ constexpr int16_t kDiveEntry = 400;
 constexpr int16_t kDiveLast = 408;
 
 constexpr double kChargeSpeed = 0.32;   // px/ms along the floor while charging
-constexpr double kSuperJumpSpeed = 0.8; // upward take-off of the superjump
+constexpr double kSuperJumpSpeed = 0.66; // upward take-off: well above a jump, below the health bars
 constexpr double kSuperJumpDrift = 0.33; // sideways cap while a superjump flies
 constexpr double kDiveSpeed = 0.9;      // downward speed the heels drop with
 

@@ -266,7 +266,7 @@ void ComputerSpecials(const ComputerView& view) {
     }
     return;
   }
-  if (view.myClass != 0 || !view.InState("STAND") || ahead < 230 || ahead > 700) return;
+  if (view.myClass != 0 || !view.InState("STAND") || ahead < 160 || ahead > 700) return;
   const int level = view.level < 1 ? 1 : view.level > 9 ? 9 : view.level;
   if (!open && !(Rnd() < 0.004 * level)) return;
   AddComputerOption("CHARGE", 0, 1, 4000, me.aiWeightSpecial);

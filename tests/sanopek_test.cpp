@@ -211,6 +211,39 @@ TEST_F(Sanopek, ComputerOffersHisSpecialsWhereTheyFit) {
   }
 }
 
+// The computer carries his options out through his own inputs: the charge
+// from standing, the horns and the superjump out of the charge, and the
+// superjump turning into the downward strike at its height.
+TEST_F(Sanopek, ComputerCarriesOutHisOptionsThroughHisInputs) {
+  struct Case {
+    const char* option;
+    bool charging;  // already in the charge when the option starts
+    int first, last;
+  } cases[] = {
+      {"CHARGE", false, 300, 303},
+      {"HORNS", true, 310, 312},
+      {"SUPERJUMP", true, 400, 408},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Open("", 16);
+    StartFight(kGen, kSanopek, true);
+    Fighter& me = fighter[2];
+    me.x = 700, fighter[1].x = 400, me.facing = 0;
+    me.aiLevel = 9, me.personalityTimer = 1e9;
+    if (c.charging) me.step = 301, me.stepTimer = 80, me.state = "ATTACK", me.travelDir = 0;
+    me.aiOption = c.option, me.aiTimer = c.charging ? 200 : 4000;
+    std::set<int> steps;
+    for (int i = 0; i < 90; ++i) {
+      Frames(1);
+      steps.insert(me.step);
+    }
+    EXPECT_TRUE(Reached(steps, c.first, c.last));
+    CloseHeadless();
+  }
+  Open("");
+}
+
 // The real program: SANOPEK charges GEN, gores him, superjumps and drops on
 // him, again and again, to the end of the match.
 TEST(WholeMatch, ScriptedSanopekAgainstGenUsesEverySpecialAndWins) {

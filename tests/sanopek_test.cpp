@@ -140,12 +140,18 @@ TEST_F(Sanopek, BossSpeedOnlyForAComputerControlledSanopek) {
   struct Case {
     int id;
     bool computer;
+    double speed;
     double lockoutDrop;
-  } cases[] = {{kSanopek, true, 32}, {kSanopek, false, 16}, {kGen, true, 16}};
+  } cases[] = {
+      {kSanopek, true, 2, 32},  {kSanopek, false, 2, 16}, {kGen, true, 2, 16},
+      {kSanopek, true, 1.5, 24},
+      // Speeds that would freeze or rewind him leave him on the frame's time.
+      {kSanopek, true, 0, 16}, {kSanopek, true, -1, 16},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.id << (c.computer ? " computer" : " player"));
+    SCOPED_TRACE(testing::Message() << c.id << (c.computer ? " computer" : " player") << " speed " << c.speed);
     Open("", 16);
-    fyr.sanopekBossSpeed = 2;
+    fyr.sanopekBossSpeed = c.speed;
     StartFight(kGen, c.id, c.computer);
     Frames(1);  // the first frame measures no time
     fighter[2].throwLockout = 1000;

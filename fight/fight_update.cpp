@@ -46,8 +46,11 @@ void UpdateOneFighter(double fighterStep) {
   Fighter& f = Current();
   Fighter& other = Other();
   engine.frameDelta = fighterStep;
-  if (f.controller == 0 && f.characterId == 12 && fyr.sanopekBossSpeed != 1)
-    engine.frameDelta *= fyr.sanopekBossSpeed;
+  // A boss speed of 0 or below (or no number) would freeze or rewind him: he
+  // keeps the frame's own time then.
+  const double boss = fyr.sanopekBossSpeed;
+  if (f.controller == 0 && f.characterId == 12 && boss != 1 && std::isfinite(boss) && boss > 0)
+    engine.frameDelta *= boss;
   const double dt = engine.frameDelta;
   if (f.grabState == 2 && other.step < 13) {
     PlaySample("insane.wav");
@@ -189,6 +192,8 @@ void UpdateFight() {
     UpdateOneFighter(fighterStep);
     fight.currentPlayer = fight.opponent;
   }
+  // A boss-speeded fighter's time ends with his own update.
+  engine.frameDelta = fighterStep;
   SeparateFighters();
   UpdateProjectiles();
   DecideKnockOut();

@@ -518,6 +518,21 @@ bool UppercutMotion(const MoveRun& run) {
   return (run.me.specialMotion == 1 && run.me.facing == 1) || (run.me.specialMotion == 0 && run.me.facing == 0);
 }
 
+PlayerInput& OwnInput() { return player[fight.currentPlayer == 2 ? 2 : 1]; }
+
+bool InputLogEndsWith(const MoveRun& run, std::string_view symbols) {
+  char want[8] = {};
+  if (symbols.size() >= sizeof want) return false;
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    const char c = symbols[i];
+    want[i] = c == 'F' ? (run.me.facing == 1 ? 'R' : 'L') : c == 'B' ? (run.me.facing == 1 ? 'L' : 'R') : c;
+  }
+  const std::string_view log = OwnInput().inputLog.View();
+  return log.size() >= symbols.size() && log.substr(log.size() - symbols.size()) == std::string_view(want, symbols.size());
+}
+
+void TakeInputLog() { OwnInput().inputLog.Append("*"); }
+
 void StartMove(MoveRun& run, int16_t entry, Word word) {
   SetWord(run, word);
   run.step = run.next = entry;

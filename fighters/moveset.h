@@ -8,7 +8,9 @@
 // lunge) is a little code of the fighter's own, hooked in at fixed points of
 // the one shared runner.
 #include <cstdint>
+#include <string_view>
 
+#include "engine/input.h"
 #include "fight/fighter.h"
 #include "fighters/computer.h"
 
@@ -206,6 +208,14 @@ bool BackCharge(const MoveRun& run);   // held away 1000 ms, now toward
 bool ForwardQuarter(const MoveRun& run);
 bool BackQuarter(const MoveRun& run);
 bool UppercutMotion(const MoveRun& run);
+// This side's own input words (the raw stick and buttons, the input log).
+PlayerInput& OwnInput();
+// The last symbols of this side's input log, read the way the fighter faces:
+// "F" forward, "B" back (other symbols as they are logged).
+bool InputLogEndsWith(const MoveRun& run, std::string_view symbols);
+// Takes the symbols a special was read from: a pause mark ends them, so the
+// same input does not start the move again when the fighter is back on its feet.
+void TakeInputLog();
 // Starts a move: state word, step (current and next), timer 0.
 void StartMove(MoveRun& run, int16_t entry, Word word);
 // Moves relative to facing.

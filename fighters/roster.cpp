@@ -14,7 +14,7 @@ const FighterDef* BuiltFighter(int characterId) {
       &kGenFighter,    // GEN
       &kSnakeyFighter, // SNAKEY
       &kPythonFighter, // PYTHON
-      nullptr,         // SANOPEK
+      &kSanopekFighter, // SANOPEK
   };
   return characterId >= 1 && characterId <= 12 ? kBuilt[characterId] : nullptr;
 }

@@ -17,3 +17,4 @@ extern const FighterDef kHykerFighter;
 extern const FighterDef kBeakerFighter;
 extern const FighterDef kSnakeyFighter;
 extern const FighterDef kPythonFighter;
+extern const FighterDef kSanopekFighter;

@@ -33,28 +33,6 @@ constexpr StrikeDef BiteStrike(const SerpentNumbers& n) {
   return s;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-PlayerInput& Side() { return player[fight.currentPlayer == 2 ? 2 : 1]; }
-
-// The last symbols of this side's input log, read the way the fighter faces:
-// "B" back, "F" forward. A special read from the log takes its symbols: a
-// pause mark ends them, so the same input does not start the move again when
-// the fighter is back on its feet.
-bool LogEndsWith(const MoveRun& run, std::string_view symbols) {
-  char want[8] = {};
-  if (symbols.size() >= sizeof want) return false;
-  for (size_t i = 0; i < symbols.size(); ++i) {
-    const char c = symbols[i];
-    want[i] = c == 'F' ? (run.me.facing == 1 ? 'R' : 'L') : c == 'B' ? (run.me.facing == 1 ? 'L' : 'R') : c;
-  }
-  return EndsWith(Side().inputLog.View(), std::string_view(want, symbols.size()));
-}
-
-void TakeLog() { Side().inputLog.Append("*"); }
-
 double Forward(const Fighter& me, double speed) { return me.facing == 1 ? speed : -speed; }
 
 bool Slithering(int step) { return step >= kSlitherEntry && step <= 509; }
@@ -247,8 +225,8 @@ void SerpentSpecials(MoveRun& run) {
   Fighter& me = run.me;
   const SerpentNumbers& n = SerpentNumbersOf(me.characterId);
   // Flying bite: forward, forward and button 6 in a jump, instead of the jump attack.
-  if (WordIs(run, kJump) && Pressed(6) && LogEndsWith(run, "FF6")) {
-    TakeLog();
+  if (WordIs(run, kJump) && Pressed(6) && InputLogEndsWith(run, "FF6")) {
+    TakeInputLog();
     StartMove(run, kFlyingBiteEntry, kAirAttack);
     return;
   }
@@ -256,16 +234,16 @@ void SerpentSpecials(MoveRun& run) {
   if (WordIs(run, kDuck) || WordIs(run, kLowAttack) || WordIs(run, kStand) || WordIs(run, kOpen)) {
     for (int button = 4; button <= 6; ++button) {
       const char bite[] = {'B', 'B', 'F', static_cast<char>('0' + button), 0};
-      if (!LogEndsWith(run, bite)) continue;
-      TakeLog();
+      if (!InputLogEndsWith(run, bite)) continue;
+      TakeInputLog();
       me.attackStrength = static_cast<int16_t>(button - 3);
       StartMove(run, kNeckBiteEntry, kAttack);
       return;
     }
   }
   // Slither: down, down, forward.
-  if ((WordIs(run, kStand) || WordIs(run, kDuck)) && LogEndsWith(run, "DDF")) {
-    TakeLog();
+  if ((WordIs(run, kStand) || WordIs(run, kDuck)) && InputLogEndsWith(run, "DDF")) {
+    TakeInputLog();
     StartMove(run, kSlitherEntry, kAttack);
     me.travelDir = me.facing == 1 ? 1 : -1;
     return;
@@ -283,7 +261,7 @@ void SerpentPerFrame(MoveRun& run) {
     me.pushMode = 1;
     me.vx = me.travelDir * n.slitherSpeed;
     // Up ends it, as does the hurt box touching a wall.
-    const bool up = Side().stickY < 0 || (me.controlsLive == 1 && fight.cmdY < 0);
+    const bool up = OwnInput().stickY < 0 || (me.controlsLive == 1 && fight.cmdY < 0);
     const bool wall = me.bodyLeft <= fight.wallLeft || me.bodyRight >= fight.wallRight;
     if ((up || wall) && run.next != kUnslitherEntry) StartMove(run, kUnslitherEntry, kKeep);
   }

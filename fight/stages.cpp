@@ -72,17 +72,17 @@ const SceneryItem kStage4[] = {
     Piece(453, 18, 0.5, 630, 400),
     Row(450, kOwn, 0.5, -100, 200, 7, 400),
 };
-// HYKER's forest at dusk: mountains, bare trees, grass.
+// HYKER's wood at dusk: mountains, bare trees further back, grass.
 const SceneryItem kStage5[] = {
     Far(440, 5, 0.8, -630, 385, 0.3, 0.8),
     Far(440, 5, 0.8, -110, 385, 0.3, 0.8),
     Far(440, 5, 0.8, 410, 385, 0.3, 0.8),
-    Row(449, 24, 0.6, 100, 380, 5, 400),
+    FarRow(449, 24, 0.5, 100, 420, 4, 395, 0.6, 0.9),
     Row(456, 23, 0.4, 40, 160, 11, 400),
 };
-// BEAKER's harbour: the far town's lights, ships and cranes, trees on the quay.
+// BEAKER's harbour: a town on the far shore, ships and cranes, trees on the quay.
 const SceneryItem kStage6[] = {
-    FarRow(457, 31, 0.35, -40, 105, 9, 372, 0.15, 0.6),
+    FarRow(457, 31, 0.3, 250, 90, 3, 430, 0.15, 0.6),
     Far(455, 4, 0.9, -360, 385, 0.3, 0.8),
     Row(449, 19, 0.55, 150, 600, 3, 400),
 };
@@ -92,13 +92,13 @@ const SceneryItem kStage7[] = {
     FarRow(445, 10, 0.6, 0, 420, 3, 400, 0.6, 0.9),
     Row(450, 2, 0.5, -100, 200, 7, 400),
 };
-// SHADOW's bridge at night: the far ridge, two bridge towers with their beams,
-// grass at the ends.
+// SHADOW's valley at night: the far ridge, a long bridge on piers across the
+// valley, grass on the near bank.
 const SceneryItem kStage8[] = {
     Far(441, 4, 0.7, -160, 390, 0.3, 0.8),
-    Row(451, 3, 0.5, 130, 500, 2, 400),
-    Row(452, 3, 0.5, 130, 500, 2, 400),
-    Row(453, 3, 0.5, 330, 500, 2, 400),
+    FarRow(451, 3, 0.35, -60, 140, 7, 350, 0.6, 0.9),
+    FarRow(452, 3, 0.35, -60, 140, 7, 350, 0.6, 0.9),
+    FarRow(453, 3, 0.35, 920, 140, 1, 350, 0.6, 0.9),
     Row(456, kOwn, 0.4, 40, 130, 8, 400),
 };
 // GEN's arena: the stands, banner poles, the edge of the floor.
@@ -131,9 +131,9 @@ const SceneryItem kStage12[] = {
     Row(808, 53, 0.6, 0, 400, 5, 400),
     Piece(813, 53, 0.6, 100, 400),
     Piece(814, 53, 0.6, 1450, 400),
-    Row(809, 53, 0.6, 200, 400, 3, 400),
-    Row(811, 10, 0.6, 200, 400, 3, 400),
-    Row(812, 10, 0.6, 200, 400, 3, 400),
+    Row(809, 53, 0.45, 200, 400, 3, 400),
+    Row(811, 10, 0.45, 200, 400, 3, 400),
+    Row(812, 10, 0.45, 200, 400, 3, 400),
 };
 
 template <int N>

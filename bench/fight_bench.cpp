@@ -28,7 +28,8 @@ void RunFrame();
 namespace {
 
 // A headless game in the built game directory with GEN against GEN.
-bool OpenFight(benchmark::State& state, int width, int height, const std::string& script, bool computers) {
+bool OpenFight(benchmark::State& state, int width, int height, const std::string& script, bool computers,
+               int stage = 3) {
   InstallGameHooks();
   if (chdir(KVO_GAME_DIR) != 0) {
     state.SkipWithError("no game directory");
@@ -56,7 +57,7 @@ bool OpenFight(benchmark::State& state, int width, int height, const std::string
   q.requested = 1;
   q.characterId[1] = q.characterId[2] = 9;
   q.computer[1] = q.computer[2] = computers ? 1 : 0;
-  q.stageNumber = 3;
+  q.stageNumber = static_cast<int16_t>(stage);
   StartQuickFight(q);
   return true;
 }
@@ -68,14 +69,14 @@ struct Snapshot {
 };
 Snapshot busy;
 
-bool MakeBusyFight(benchmark::State& state, int width, int height) {
+bool MakeBusyFight(benchmark::State& state, int width, int height, int stage = 3) {
   std::string script;
   for (int f = 1; f < 200; f += 24) {
     script += std::to_string(f) + "-" + std::to_string(f + 8) + " RIGHT+J\n";
     script += std::to_string(f + 10) + " Z+V\n";
     script += std::to_string(f + 18) + " D+F\n";
   }
-  if (!OpenFight(state, width, height, script, false)) return false;
+  if (!OpenFight(state, width, height, script, false, stage)) return false;
   game.phase = "PLAY";
   for (int f = 1; f <= 90; ++f) {
     PlatformBeginFrame(f);
@@ -123,7 +124,9 @@ void BM_RestoreSnapshot(benchmark::State& state) {
 BENCHMARK(BM_RestoreSnapshot)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawFightSceneBusyFrame(benchmark::State& state) {
-  if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return;
+  if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                     static_cast<int>(state.range(2))))
+    return;
   for (auto _ : state) {
     Restore();
     DrawFightScene();
@@ -133,9 +136,11 @@ void BM_DrawFightSceneBusyFrame(benchmark::State& state) {
   PlatformClose();
 }
 BENCHMARK(BM_DrawFightSceneBusyFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({640, 480})
-    ->Args({1920, 1440})
+    ->ArgNames({"w", "h", "stage"})
+    ->Args({640, 480, 3})
+    ->Args({640, 480, 11}) // the most scenery lines on screen
+    ->Args({1920, 1440, 3})
+    ->Args({1920, 1440, 11})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -14,6 +14,7 @@
 
 #include "fight/fighter.h"
 #include "fight/physics.h"
+#include "fight/stages.h"
 #include "fighters/roster.h"
 
 namespace {
@@ -549,6 +550,33 @@ TEST(PoseFile, GlyphsFillOneTextCellAndStayApartAtLargeSizes) {
       EXPECT_GE((y2 - y1) * 0.06, 11.5);
     }
   }
+}
+
+// ---------------------------------------------------------------- stage scenery
+
+// Every piece a stage places is one of the stage drawings of the pose file
+// (not an empty number, a fighter's pose or a glyph), and no scenery number is
+// left waiting for its drawing.
+TEST(StageScenery, EveryPieceAStageDrawsIsADrawingWithLines) {
+  const auto& poses = Poses().poses;
+  ASSERT_EQ(poses.size(), 901u);
+  auto map = PoseMap();
+  for (int stage = 1; stage <= 12; ++stage) {
+    const StageScenery scenery = SceneryOf(stage);
+    EXPECT_GT(scenery.count, 0) << "stage " << stage;
+    for (int i = 0; i < scenery.count; ++i) {
+      const int n = scenery.items[i].pose;
+      SCOPED_TRACE("stage " + std::to_string(stage) + ", pose " + std::to_string(n));
+      ASSERT_TRUE(n >= 0 && n <= 900);
+      EXPECT_EQ(map[n].kind, "drawing");
+      EXPECT_EQ(map[n].owner, "stage");
+      EXPECT_GT(poses[n].lineCount, 0);
+    }
+  }
+  // The high-score page draws 440 over its rows.
+  EXPECT_GT(poses[440].lineCount, 0);
+  for (int n = 0; n <= 900; ++n)
+    if (map[n].owner == "stage") EXPECT_NE(map[n].kind, "reserved") << "pose " << n;
 }
 
 // ---------------------------------------------------------------- palette

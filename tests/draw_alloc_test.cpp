@@ -86,9 +86,9 @@ TEST_F(DrawTest, DrawingAFrameAllocatesNothing) {
 
 namespace {
 
-// Both players attacking, blood flying and a knife in the air: every frame
-// of the fight, update and drawing, allocates nothing (as in play, with no
-// trace file).
+// Both players attacking, blood flying and a knife in the air, on the stages
+// with the most scenery: every frame of the fight, update and drawing,
+// allocates nothing (as in play, with no trace file).
 TEST_F(FightTest, AFightFrameAllocatesNothing) {
   std::string script;
   for (int f = 1; f < 400; f += 30) {
@@ -104,11 +104,13 @@ TEST_F(FightTest, AFightFrameAllocatesNothing) {
   std::string error;
   ASSERT_TRUE(LoadPaletteFile(std::string(KVO_GAME_DIR) + "/pal.data", error)) << error;
   ASSERT_TRUE(LoadSpriteSheets(error, std::string(KVO_GAME_DIR) + "/data/sprites/")) << error;
-  StartFight(9, 9, false);
+  StartFight(9, 9, false, 12);
   TraceClose();
   fyr.drawWhammys = 1;
   Frames(40);
+  const int16_t stages[] = {12, 11, 1, 6, 8};
   for (int round = 0; round < 5; ++round) {
+    game.stageNumber = stages[round];
     fight.currentPlayer = 1;
     fight.opponent = 2;
     SpawnBlood(120, fighter[2].x, 300);

@@ -65,6 +65,35 @@ struct ComputerView {
   bool InState(const char* a, const char* b = nullptr, const char* c = nullptr, const char* d = nullptr) const;
   // Low: ducking or in a low attack.
   bool Low() const { return InState("DUCK", "LOW_ATTACK"); }
+
+  // Helpers the fighters' offers share.
+  // The level, kept to 1..9.
+  int Level() const { return level < 1 ? 1 : level > 9 ? 9 : level; }
+  // A special that would cut into every walk is only offered now and then:
+  // true with a chance of perLevel x Level() per run (one Rnd draw), always
+  // when `opening`.
+  bool Now(double perLevel, bool opening = false) const;
+  // The opponent is there to be punished: open after its attack, getting up,
+  // or in the air within `airReach`.
+  bool Opening(double airReach) const;
+  // The opponent is attacking within `reach`.
+  bool Threatened(double reach) const;
+  // The opponent presses in without attacking yet: within `close`, or
+  // jumping in within `airReach`. (Once he attacks, a stick held away
+  // blocks, so a special that goes away must start before.)
+  bool PressedBy(double close, double airReach) const;
+  // A down charge is full (the computer's hold times always grow, so it is
+  // full again a second after a charge special spent it).
+  bool Charged() const { return me.holdDown >= 1000; }
+  // Held away from the opponent long enough for a back charge.
+  bool BackCharged() const { return (me.facing == 1 ? me.holdLeft : me.holdRight) >= 1000; }
+  // Facing the opponent (a motion or a lunge goes the way the fighter faces).
+  bool FacingThem() const { return me.facing == 1 ? me.x <= them.x : me.x >= them.x; }
+  // A projectile of the fighter's own is still flying.
+  bool OwnProjectileFlying() const;
+  // Duration of a charge-and-release special: the standing time, or 50 ms
+  // when already crouched (the release comes at once).
+  double ChargeTime(double standing) const { return Low() ? 50 : standing; }
 };
 
 using OfferComputerSpecials = void (*)(const ComputerView& view);

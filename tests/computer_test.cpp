@@ -606,6 +606,56 @@ TEST_F(ComputerTest, WeakerComputersDozeAndLevelFourNeverDoes) {
   EXPECT_GT(dozing(0), 0.4);  // a level below 1 dozes as level 1
 }
 
+TEST_F(ComputerTest, SpecialsComeOutWhateverElseTheTableOffers) {
+  // An uppercut motion it writes counts on that frame only: the motion
+  // reading follows a player's stick, and the button alone would give the
+  // normal attack.
+  Place(200);
+  NothingToPick();
+  Give("SPECIAL SKATOUPPERCUT", 6, 220);
+  Run();
+  EXPECT_EQ(fighter[2].specialMotion, 0);  // toward -x, the way it faces
+  Run();
+  EXPECT_EQ(fighter[2].specialMotion, -1);
+
+  // The option running, drawn again, keeps the time it has left (a charge
+  // drawn anew every frame would never be released).
+  Place(60);
+  Give("ATTACK GROUND", 3, 40);
+  Run();
+  ASSERT_EQ(Table(), "ATTACK GROUND x2|DUCK x1");
+  EXPECT_EQ(fighter[2].aiOption.View(), "ATTACK GROUND");
+  EXPECT_EQ(fighter[2].aiTimer, 24);
+
+  // Above level 5 a throw within reach takes the option slot, but not from
+  // a throw or a special under way.
+  struct Case {
+    const char* running;
+    const char* after;
+  };
+  const Case cases[] = {{"", "HACKED THROW"},
+                        {"THROW", "THROW"},
+                        {"SPECIAL ROLL MIDDLE", "SPECIAL ROLL MIDDLE"},
+                        {"BLOCK", "HACKED THROW"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("running: ") + c.running);
+    Place(60, 6);
+    NothingToPick();
+    Fighter& me = fighter[2];
+    me.characterId = 5;
+    fighter[1].bodyLeft = 380, fighter[1].bodyRight = 440, fighter[1].bodyTop = 250, fighter[1].bodyBottom = 400;
+    me.strikeX = 430, me.strikeY = 300;
+    fighter[1].state = "ATTACK";
+    Give(c.running, 6, 150);
+    Run();
+    EXPECT_EQ(me.aiOption.View(), c.after);
+    if (std::string(c.after) == "THROW") {
+      EXPECT_EQ(Buttons(), "000001");  // carried out: toward and button 6
+      EXPECT_EQ(fight.cmdX, -2);
+    }
+  }
+}
+
 // ---- Whole fights -------------------------------------------------------------
 
 TEST_F(ComputerTest, ComputerAgainstComputerPlaysAMatchToItsEnd) {

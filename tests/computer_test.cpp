@@ -52,6 +52,16 @@ class ComputerTest : public FightTest {
     me.aiWeightAttack = me.aiWeightBlock = me.aiWeightJump = me.aiWeightDuck = 0;
     me.aiWeightSpecial = me.aiWeightWalkTo = me.aiWeightWalkAway = 0;
   }
+  // A computer HYKER with its strike point inside an attacking GEN and
+  // nothing else to pick.
+  void ThrowInReach(int level) {
+    Place(60, level);
+    NothingToPick();
+    fighter[2].characterId = 5;
+    fighter[1].bodyLeft = 380, fighter[1].bodyRight = 440, fighter[1].bodyTop = 250, fighter[1].bodyBottom = 400;
+    fighter[2].strikeX = 430, fighter[2].strikeY = 300;
+    fighter[1].state = "ATTACK";
+  }
   void Give(const char* option, int button = 0, double timer = 1000) {
     fighter[2].aiOption = option;
     fighter[2].aiButton = static_cast<int16_t>(button);
@@ -254,13 +264,8 @@ TEST_F(ComputerTest, ThrowersThrowWhenTheirStrikePointIsInsideTheOpponent) {
   // standing thrower drops even a running block for it.
   for (int level : {5, 6}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    Place(60, level);
-    NothingToPick();
+    ThrowInReach(level);
     Fighter& me = fighter[2];
-    me.characterId = 5;
-    fighter[1].bodyLeft = 380, fighter[1].bodyRight = 440, fighter[1].bodyTop = 250, fighter[1].bodyBottom = 400;
-    me.strikeX = 430, me.strikeY = 300;
-    fighter[1].state = "ATTACK";
     Give("BLOCK", 0, 2000);
     Run();
     EXPECT_EQ(me.aiOption.View(), level == 6 ? "HACKED THROW" : "BLOCK");
@@ -639,13 +644,8 @@ TEST_F(ComputerTest, SpecialsComeOutWhateverElseTheTableOffers) {
                         {"BLOCK", "HACKED THROW"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("running: ") + c.running);
-    Place(60, 6);
-    NothingToPick();
+    ThrowInReach(6);
     Fighter& me = fighter[2];
-    me.characterId = 5;
-    fighter[1].bodyLeft = 380, fighter[1].bodyRight = 440, fighter[1].bodyTop = 250, fighter[1].bodyBottom = 400;
-    me.strikeX = 430, me.strikeY = 300;
-    fighter[1].state = "ATTACK";
     Give(c.running, 6, 150);
     Run();
     EXPECT_EQ(me.aiOption.View(), c.after);

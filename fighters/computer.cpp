@@ -490,6 +490,13 @@ bool ComputerView::OwnProjectileFlying() const {
   return false;
 }
 
+bool ComputerCarriesOut(const char* option) {
+  const std::string_view name = option;
+  for (const char* generic : {"THROW", "WALK TO", "WALK AWAY", "BLOCK", "DUCK", "JUMP INTO", "JUMP AWAY"})
+    if (name == generic) return true;
+  return Begins(name, "ATTACK") || FindCarryRow(name) != nullptr;
+}
+
 int ComputerHeightClass(const Fighter& f) {
   if (f.state == "LOW_ATTACK" || f.state == "DUCK" || f.step == 21 || f.step == -11) return 2;
   return f.y < kGroundY ? 1 : 0;

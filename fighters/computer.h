@@ -109,6 +109,11 @@ void RunComputerOpponent();
 // for SANOPEK's attacks during his steps 300..309.
 void AddComputerOption(const char* name, int button, int interruptible, double duration, int copies);
 
+// True when the computer knows how to carry out an option of this name (a
+// generic one or a row of the carrying-out table): a move naming any other
+// option would never be done.
+bool ComputerCarriesOut(const char* option);
+
 // Height class of a fighter: 2 low, 1 in the air, 0 standing.
 int ComputerHeightClass(const Fighter& f);
 

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "fight/fighter.h"
+#include "fighters/computer.h"
 #include "fighters/moveset.h"
 #include "game/gameflow.h"
 #include "game/quickfight.h"
@@ -157,6 +158,19 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
       EXPECT_EQ(me.x > from ? 1 : -1, c.direction) << "from x " << from << " to " << me.x;
     }
   }
+}
+
+TEST_F(ComputerSpecialsTest, EveryMoveTheComputerIsToDoHasAWayOfBeingCarriedOut) {
+  ASSERT_NE(FighterDefinition(9), nullptr);
+  for (int id = 1; id <= 12; ++id) {
+    const FighterDef* def = FighterDefinition(id);
+    if (!def) continue;
+    for (int m = 0; m < def->moveCount; ++m) {
+      const char* option = def->moves[m].option;
+      if (option[0] != 0) EXPECT_TRUE(ComputerCarriesOut(option)) << "fighter " << id << ": " << option;
+    }
+  }
+  EXPECT_FALSE(ComputerCarriesOut("SPECIAL NOTHING"));
 }
 
 // ---- Whole matches ---------------------------------------------------------------

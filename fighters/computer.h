@@ -13,15 +13,22 @@
 // from one function in its own file, set in its FighterDef:
 //
 //     void OfferMyComputerSpecials(const ComputerView& view) {
-//       if (view.myClass != 1 && view.distance >= 150 && view.distance <= 500)
-//         AddComputerOption("SPECIAL FIREBALL", view.Strength(4, 5, 6), 1, 280, view.me.aiWeightSpecial);
+//       if (view.myClass != 1 && view.distance >= 150 && view.distance <= 500 && view.Now(0.004))
+//         AddComputerOption("SPECIAL FIREBALL", view.StrengthButton(4, 5, 6, 250, 380), 1, 280,
+//                           view.me.aiWeightSpecial);
 //     }
 //     const FighterDef kSkatoFighter = { ..., .computerSpecials = OfferMyComputerSpecials };
 //
 // The function only decides WHEN an option is offered, with which button
 // (the strength) and duration, and how many copies (normally
-// me.aiWeightSpecial; all specials are interruptible, so pass 1). HOW an
-// option is carried out follows from its name alone, in computer.cpp:
+// me.aiWeightSpecial; all specials are interruptible, so pass 1). An
+// interruptible option on offer cuts into whatever runs, so a special that
+// fits most of the time is offered only now and then (view.Now), and at once
+// when the opponent lies open. A charge is released 100 ms before its time
+// is up; in its crouch it is cut short by any attack or block the table
+// offers, so a charge special from standing comes out where none is on
+// offer, and from a crouch (view.ChargeTime) at once. HOW an option is
+// carried out follows from its name alone, in computer.cpp:
 //
 //   charge-and-release (crouch, then up + the option's button in the last
 //   100 ms): "SPECIAL COBRA", "SPECIAL JABBERUPPERCUT", "SPECIAL LOONGA",

@@ -282,7 +282,7 @@ void PerFrame(MoveRun& run) {
 // about, shakes him and flings him (the fling comes soon: ten copies of each
 // and nothing else on offer). The monkey flip rolls him about 80 px in
 // before the heel comes down, so it is offered from 60 to 180 px, now and
-// then or when the opponent lies open; the brain damage pounds a head
+// then; the brain damage pounds a head
 // straight below him, so it is offered in the air right above the opponent.
 void ComputerSpecials(const ComputerView& view) {
   const Fighter& me = view.me;
@@ -298,8 +298,12 @@ void ComputerSpecials(const ComputerView& view) {
       AddComputerOption("SPECIAL BRAINDAMAGE", view.StrengthButton(4, 5, 6, 30, 60), 1, 250, copies);
     return;
   }
-  if (view.distance >= 60 && view.distance <= 180 && view.FacingThem() && view.InState("STAND", "DUCK", "ATTACK") &&
-      view.Now(0.003, view.Opening(180)))
+  // Out of a normal attack, but never out of a flip: flip after flip would
+  // keep the opponent blocking for the whole round.
+  const bool ready = view.InState("STAND", "DUCK") || (view.InState("ATTACK") && me.step < kFlipEntry);
+  // Only now and then: its heel comes down too late to punish an opening (a
+  // flip answering the other's flip is blocked, and answered again).
+  if (view.distance >= 60 && view.distance <= 180 && view.FacingThem() && ready && view.Now(0.003))
     AddComputerOption("SPECIAL MONKEYFLIP", view.StrengthButton(1, 2, 3, 90, 140), 1, 280, copies);
 }
 

@@ -218,8 +218,10 @@ void ComputerSpecials(const ComputerView& view) {
   const bool cobraStance = view.InState("STAND", "DUCK") || (view.level > 3 && view.InState("LOW_ATTACK"));
   if (view.Charged() && cobraStance && view.distance <= 220 && view.Now(0.003, opening))
     AddComputerOption("SPECIAL COBRA", view.StrengthButton(4, 5, 6, 100, 170), 1, view.ChargeTime(150), copies);
-  if (view.BackCharged() && view.distance <= 150 && view.InState("STAND", "DUCK", "ATTACK", "LOW_ATTACK") &&
-      view.Now(0.003, opening && view.theirClass != 1))
+  // The whizz cuts a normal attack short, not her own specials.
+  const bool whizzStance =
+      view.InState("STAND", "DUCK", "LOW_ATTACK") || (view.InState("ATTACK") && view.me.step < kCobraEntry);
+  if (view.BackCharged() && view.distance <= 150 && whizzStance && view.Now(0.003, opening && view.theirClass != 1))
     AddComputerOption("SPECIAL WHIZZ", view.StrengthButton(1, 2, 3, 80, 120), 1, 280, copies);
 }
 

@@ -124,6 +124,8 @@ void RecountOptions() {
 
 // ---- Building the table ---------------------------------------------------------
 
+bool SpecialUnderWay(const Fighter& me);
+
 void OfferGenericOptions(Fighter& me, const Fighter& them, const Situation& s) {
   const double d = s.distance;
   const double h = s.height;
@@ -163,8 +165,10 @@ void OfferGenericOptions(Fighter& me, const Fighter& them, const Situation& s) {
   if (ThrowWithinReach(me, them)) {
     for (int group = 0; group < 3; ++group) AddComputerOption("THROW", 6, 1, 150, me.aiWeightAttack);
     if (me.aiLevel > 3) AddComputerOption("THROW", 6, 1, 100, me.aiWeightAttack);
-    if (me.aiLevel > 5) {
-      // Occupies the option slot only; the pick of this run may replace it.
+    // Occupies the option slot only; the pick of this run may replace it.
+    // A throw or a special under way is not dropped for it: else the throw
+    // picked last frame (or a charge crouched for) would never be carried out.
+    if (me.aiLevel > 5 && !(me.aiOption == "THROW") && !SpecialUnderWay(me)) {
       me.aiOption = "HACKED THROW";
       me.aiTimer = 30;
     }
@@ -251,6 +255,9 @@ const CarryRow* FindCarryRow(std::string_view name) {
   return nullptr;
 }
 
+// The current option is one of the fighters' specials.
+bool SpecialUnderWay(const Fighter& me) { return FindCarryRow(me.aiOption.View()) != nullptr; }
+
 // Stick words: toward / away from the opponent, forward / back by facing.
 int16_t Toward(const Fighter& me, const Fighter& them) { return me.x < them.x ? 2 : -2; }
 int16_t Forward(const Fighter& me) { return me.facing == 1 ? 2 : -2; }
@@ -277,12 +284,18 @@ void CarryOutSpecial(Fighter& me, const Fighter& them, const CarryRow& row, Play
       fight.cmdX = toward;
       Press(me.aiButton);
       break;
-    case Carry::kMotion:
-      me.directionLog.Append(me.x < them.x ? row.plusX : row.minusX);
+    case Carry::kMotion: {
+      const std::string_view digits = me.x < them.x ? row.plusX : row.minusX;
+      me.directionLog.Append(digits);
       me.directionLog.KeepLast(kDirectionLogLength);
+      // The motion reading follows a player's stick only: an uppercut motion
+      // the computer writes counts on this frame, or its special could never
+      // start (the button alone gives the normal attack).
+      me.specialMotion = digits == "623" ? 1 : digits == "421" ? 0 : -1;
       Press(me.aiButton);
       me.aiTimer = 0;
       break;
+    }
     case Carry::kMonkeyFling:
       fight.cmdY = 2;
       if (me.aiTimer < 50) Press(6);
@@ -458,6 +471,32 @@ bool ComputerView::InState(const char* a, const char* b, const char* c, const ch
   return false;
 }
 
+bool ComputerView::Now(double perLevel, bool opening) const { return opening || Rnd() < perLevel * Level(); }
+
+bool ComputerView::Opening(double airReach) const {
+  return them.state == "OPEN" || them.step == -6 || (theirClass == 1 && distance <= airReach);
+}
+
+bool ComputerView::Threatened(double reach) const { return distance <= reach && Attacking(them); }
+
+bool ComputerView::PressedBy(double close, double airReach) const {
+  return !Attacking(them) && (distance <= close || (theirClass == 1 && distance <= airReach));
+}
+
+bool ComputerView::OwnProjectileFlying() const {
+  const int16_t mine = fight.currentPlayer == 2 ? 2 : 1;
+  for (const Projectile& p : fight.projectile)
+    if (p.type > 0 && p.owner == mine) return true;
+  return false;
+}
+
+bool ComputerCarriesOut(const char* option) {
+  const std::string_view name = option;
+  for (const char* generic : {"THROW", "WALK TO", "WALK AWAY", "BLOCK", "DUCK", "JUMP INTO", "JUMP AWAY"})
+    if (name == generic) return true;
+  return Begins(name, "ATTACK") || FindCarryRow(name) != nullptr;
+}
+
 int ComputerHeightClass(const Fighter& f) {
   if (f.state == "LOW_ATTACK" || f.state == "DUCK" || f.step == 21 || f.step == -11) return 2;
   return f.y < kGroundY ? 1 : 0;
@@ -492,6 +531,7 @@ void RunComputerOpponent() {
   PlayerInput& raw = player[side];
 
   ReseedFromClock();
+  me.specialMotion = -1;  // a written motion lasts its own frame
   // Every entry in use lies at or below optionCount: emptying those empties all.
   const int used = fight.optionCount >= 0 && fight.optionCount < kOptionCount ? fight.optionCount : kOptionCount - 1;
   for (int i = 0; i <= used; ++i) fight.optionTable[i] = ComputerOption{};
@@ -524,8 +564,15 @@ void RunComputerOpponent() {
   CrouchGuard(me, s);
 
   const std::string_view option = me.aiOption.View();
-  if (option != "BLOCK" && option != "THROW" && option != "SPECIAL MONKEYFLING" && them.health > 0)
+  if (option != "BLOCK" && option != "THROW" && option != "SPECIAL MONKEYFLING" && them.health > 0) {
+    // The option already running, drawn again, runs on with the time it has
+    // left: a charge drawn anew every frame would crouch for ever and never
+    // release.
+    const auto running = me.aiOption;
+    const double left = me.aiTimer;
     PickComputerOption();
+    if (running.length > 0 && me.aiOption == running) me.aiTimer = left;
+  }
 
   me.personalityTimer -= engine.frameDelta;
   if (!(me.personalityTimer > 0)) {

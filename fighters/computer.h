@@ -13,15 +13,22 @@
 // from one function in its own file, set in its FighterDef:
 //
 //     void OfferMyComputerSpecials(const ComputerView& view) {
-//       if (view.myClass != 1 && view.distance >= 150 && view.distance <= 500)
-//         AddComputerOption("SPECIAL FIREBALL", view.Strength(4, 5, 6), 1, 280, view.me.aiWeightSpecial);
+//       if (view.myClass != 1 && view.distance >= 150 && view.distance <= 500 && view.Now(0.004))
+//         AddComputerOption("SPECIAL FIREBALL", view.StrengthButton(4, 5, 6, 250, 380), 1, 280,
+//                           view.me.aiWeightSpecial);
 //     }
 //     const FighterDef kSkatoFighter = { ..., .computerSpecials = OfferMyComputerSpecials };
 //
 // The function only decides WHEN an option is offered, with which button
 // (the strength) and duration, and how many copies (normally
-// me.aiWeightSpecial; all specials are interruptible, so pass 1). HOW an
-// option is carried out follows from its name alone, in computer.cpp:
+// me.aiWeightSpecial; all specials are interruptible, so pass 1). An
+// interruptible option on offer cuts into whatever runs, so a special that
+// fits most of the time is offered only now and then (view.Now), and at once
+// when the opponent lies open. A charge is released 100 ms before its time
+// is up; in its crouch it is cut short by any attack or block the table
+// offers, so a charge special from standing comes out where none is on
+// offer, and from a crouch (view.ChargeTime) at once. HOW an option is
+// carried out follows from its name alone, in computer.cpp:
 //
 //   charge-and-release (crouch, then up + the option's button in the last
 //   100 ms): "SPECIAL COBRA", "SPECIAL JABBERUPPERCUT", "SPECIAL LOONGA",
@@ -65,6 +72,35 @@ struct ComputerView {
   bool InState(const char* a, const char* b = nullptr, const char* c = nullptr, const char* d = nullptr) const;
   // Low: ducking or in a low attack.
   bool Low() const { return InState("DUCK", "LOW_ATTACK"); }
+
+  // Helpers the fighters' offers share.
+  // The level, kept to 1..9.
+  int Level() const { return level < 1 ? 1 : level > 9 ? 9 : level; }
+  // A special that would cut into every walk is only offered now and then:
+  // true with a chance of perLevel x Level() per run (one Rnd draw), always
+  // when `opening`.
+  bool Now(double perLevel, bool opening = false) const;
+  // The opponent is there to be punished: open after its attack, getting up,
+  // or in the air within `airReach`.
+  bool Opening(double airReach) const;
+  // The opponent is attacking within `reach`.
+  bool Threatened(double reach) const;
+  // The opponent presses in without attacking yet: within `close`, or
+  // jumping in within `airReach`. (Once he attacks, a stick held away
+  // blocks, so a special that goes away must start before.)
+  bool PressedBy(double close, double airReach) const;
+  // A down charge is full (the computer's hold times always grow, so it is
+  // full again a second after a charge special spent it).
+  bool Charged() const { return me.holdDown >= 1000; }
+  // Held away from the opponent long enough for a back charge.
+  bool BackCharged() const { return (me.facing == 1 ? me.holdLeft : me.holdRight) >= 1000; }
+  // Facing the opponent (a motion or a lunge goes the way the fighter faces).
+  bool FacingThem() const { return me.facing == 1 ? me.x <= them.x : me.x >= them.x; }
+  // A projectile of the fighter's own is still flying.
+  bool OwnProjectileFlying() const;
+  // Duration of a charge-and-release special: the standing time, or 50 ms
+  // when already crouched (the release comes at once).
+  double ChargeTime(double standing) const { return Low() ? 50 : standing; }
 };
 
 using OfferComputerSpecials = void (*)(const ComputerView& view);
@@ -79,6 +115,11 @@ void RunComputerOpponent();
 // and SHADOW during their steps 400..449 except "SPECIAL TITOO STAMP", nor
 // for SANOPEK's attacks during his steps 300..309.
 void AddComputerOption(const char* name, int button, int interruptible, double duration, int copies);
+
+// True when the computer knows how to carry out an option of this name (a
+// generic one or a row of the carrying-out table): a move naming any other
+// option would never be done.
+bool ComputerCarriesOut(const char* option);
 
 // Height class of a fighter: 2 low, 1 in the air, 0 standing.
 int ComputerHeightClass(const Fighter& f);

@@ -278,6 +278,35 @@ void PerFrame(MoveRun& run) {
   if (run.step >= kBrainEntry && run.step < kBrainEntry + 17 && me.vy > 0.05) me.vy = 0.05;
 }
 
+// The computer's specials. Holding the opponent overhead he carries him
+// about, shakes him and flings him (the fling comes soon: ten copies of each
+// and nothing else on offer). The monkey flip rolls him about 80 px in
+// before the heel comes down, so it is offered from 60 to 180 px, now and
+// then; the brain damage pounds a head
+// straight below him, so it is offered in the air right above the opponent.
+void ComputerSpecials(const ComputerView& view) {
+  const Fighter& me = view.me;
+  if (me.grabState == 1) {
+    AddComputerOption("WALK TO", 0, 1, 200, 10);
+    AddComputerOption("ATTACK GROUND", 0, 1, 100, 10);
+    AddComputerOption("SPECIAL MONKEYFLING", 6, 1, 400, 10);
+    return;
+  }
+  const int16_t copies = me.aiWeightSpecial;
+  if (view.myClass == 1) {
+    if (me.step < kBrainEntry && view.InState("JUMP", "AIR_ATTACK") && view.distance <= 80 && view.height < -30)
+      AddComputerOption("SPECIAL BRAINDAMAGE", view.StrengthButton(4, 5, 6, 30, 60), 1, 250, copies);
+    return;
+  }
+  // Out of a normal attack, but never out of a flip: flip after flip would
+  // keep the opponent blocking for the whole round.
+  const bool ready = view.InState("STAND", "DUCK") || (view.InState("ATTACK") && me.step < kFlipEntry);
+  // Only now and then: its heel comes down too late to punish an opening (a
+  // flip answering the other's flip is blocked, and answered again).
+  if (view.distance >= 60 && view.distance <= 180 && view.FacingThem() && ready && view.Now(0.003))
+    AddComputerOption("SPECIAL MONKEYFLIP", view.StrengthButton(1, 2, 3, 90, 140), 1, 280, copies);
+}
+
 } // namespace
 
 const FighterDef kDazidiFighter = {
@@ -297,4 +326,5 @@ const FighterDef kDazidiFighter = {
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };

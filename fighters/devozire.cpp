@@ -206,6 +206,25 @@ void PerFrame(MoveRun& run) {
   if (!hopping && me.grabState == 0 && me.airborne == 0 && me.y < kGroundY && me.y > kGroundY - 20) me.y = kGroundY;
 }
 
+// The computer's specials. The cobra glides some 70 px in before its first
+// dart and 140 px by its last, so it is offered from close in to 220 px;
+// the whizz spins her only 50 px in before the fan cuts, so it wants the
+// opponent close. Both come now and then, and whenever the opponent lies
+// open; the cobra also rises to meet an opponent coming down on her.
+void ComputerSpecials(const ComputerView& view) {
+  if (view.myClass == 1) return;
+  const bool opening = view.Opening(200);
+  const int16_t copies = view.me.aiWeightSpecial;
+  const bool cobraStance = view.InState("STAND", "DUCK") || (view.level > 3 && view.InState("LOW_ATTACK"));
+  if (view.Charged() && cobraStance && view.distance <= 220 && view.Now(0.003, opening))
+    AddComputerOption("SPECIAL COBRA", view.StrengthButton(4, 5, 6, 100, 170), 1, view.ChargeTime(150), copies);
+  // The whizz cuts a normal attack short, not her own specials.
+  const bool whizzStance =
+      view.InState("STAND", "DUCK", "LOW_ATTACK") || (view.InState("ATTACK") && view.me.step < kCobraEntry);
+  if (view.BackCharged() && view.distance <= 150 && whizzStance && view.Now(0.003, opening && view.theirClass != 1))
+    AddComputerOption("SPECIAL WHIZZ", view.StrengthButton(1, 2, 3, 80, 120), 1, 280, copies);
+}
+
 } // namespace
 
 const FighterDef kDevozireFighter = {
@@ -225,4 +244,5 @@ const FighterDef kDevozireFighter = {
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };

@@ -2,7 +2,6 @@
 // down, then up with a punch button: he springs up and hangs in the air
 // hammering out six alternating fists.
 #include "engine/input.h"
-#include "engine/random.h"
 #include "fighters/roster.h"
 #include "poses_gen.h"
 
@@ -238,14 +237,11 @@ void PerFrame(MoveRun& run) {
 // that can cut into any walk would otherwise come every time the charge is
 // full.
 void ComputerSpecials(const ComputerView& view) {
-  if (view.myClass == 1 || view.me.holdDown < 1000 || view.distance > 340) return;
+  if (view.myClass == 1 || !view.Charged() || view.distance > 340) return;
   if (!view.InState("STAND", "DUCK", "LOW_ATTACK")) return;
-  const Fighter& them = view.them;
-  const bool opening = them.state == "OPEN" || them.step == -6 || (view.theirClass == 1 && view.distance <= 220);
-  const int level = view.level < 1 ? 1 : view.level > 9 ? 9 : view.level;
-  if (!opening && !(Rnd() < 0.003 * level)) return;
+  if (!view.Now(0.003, view.Opening(220))) return;
   const int16_t button = view.StrengthButton(1, 2, 3, 120, 240);
-  AddComputerOption("SPECIAL FLURRY", button, 1, view.Low() ? 50 : 190, view.me.aiWeightSpecial);
+  AddComputerOption("SPECIAL FLURRY", button, 1, view.ChargeTime(190), view.me.aiWeightSpecial);
 }
 
 } // namespace

@@ -293,6 +293,27 @@ void PerFrame(MoveRun& run) {
   ReleaseHold(run);
 }
 
+// The computer's rolls, all from a down charge. Away from the opponent, out
+// of reach, when he presses in and there is room behind; straight up when he
+// is close (within 90 px: closer the two are pushed apart); toward him from
+// farther off (a strong roll carries some 160 px). Now and then, and
+// whenever the opponent lies open.
+void ComputerSpecials(const ComputerView& view) {
+  if (view.myClass == 1 || !view.Charged() || !view.InState("STAND", "DUCK", "LOW_ATTACK", "PREJUMP")) return;
+  const int16_t copies = view.me.aiWeightSpecial;
+  const double time = view.ChargeTime(160);
+  const bool opponentOnTheRight = view.me.x < view.them.x;
+  const bool pressed = view.PressedBy(100, 250);
+  if (pressed && view.spaceBehind >= 180 && view.Now(0.004))
+    AddComputerOption(opponentOnTheRight ? "SPECIAL ROLL LEFT" : "SPECIAL ROLL RIGHT", 3, 1, time, copies);
+  if (view.distance <= 90 && view.Now(0.003, view.Opening(90))) {
+    AddComputerOption("SPECIAL ROLL MIDDLE", view.StrengthButton(1, 2, 3, 60, 80), 1, time, copies);
+  } else if (!pressed && view.distance <= 220 && view.Now(0.003, view.Opening(220))) {
+    AddComputerOption(opponentOnTheRight ? "SPECIAL ROLL RIGHT" : "SPECIAL ROLL LEFT",
+                      view.StrengthButton(1, 2, 3, 120, 170), 1, time, copies);
+  }
+}
+
 constexpr CommonPoses Common(int16_t stand, int16_t jump, int16_t hit, int16_t block, int16_t blockLow,
                              std::array<int16_t, 5> win) {
   return {.stand = {stand, stand, stand, stand, hyk::kCrouch},
@@ -318,6 +339,7 @@ const FighterDef kHykerFighter = {
     .moveCount = kMoveCount,
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };
 
 const FighterDef kBeakerFighter = {
@@ -331,4 +353,5 @@ const FighterDef kBeakerFighter = {
     .moveCount = kMoveCount,
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };

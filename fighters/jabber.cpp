@@ -213,6 +213,27 @@ void Specials(MoveRun& run) {
   }
 }
 
+// The computer's specials. The knife is thrown from afar (the strong one
+// flies fastest, so the farther the opponent the stronger the throw), one
+// at a time. The uppercut is offered close in and against an opponent
+// jumping in; the overhead close in, and at once against a crouching
+// opponent, whom it hits from above.
+void ComputerSpecials(const ComputerView& view) {
+  if (view.myClass == 1 || !view.InState("STAND", "DUCK", "PREJUMP")) return;
+  const int16_t copies = view.me.aiWeightSpecial;
+  if (view.BackCharged() && view.distance >= 150 && view.distance <= 500 && view.FacingThem() &&
+      !view.OwnProjectileFlying() && view.Now(0.004))
+    AddComputerOption("SPECIAL KNIFE", view.StrengthButton(4, 5, 6, 250, 380), 1, 280, copies);
+  if (!view.Charged()) return;
+  const bool antiAir = view.theirClass == 1 && view.distance <= 150;
+  if ((view.distance <= 110 || antiAir) && view.Now(0.003, antiAir || view.Opening(110)))
+    AddComputerOption("SPECIAL JABBERUPPERCUT", view.StrengthButton(4, 5, 6, 60, 100), 1, view.ChargeTime(190),
+                      copies);
+  if (view.distance <= 120 && view.theirClass != 1 && view.Now(0.003, view.theirClass == 2))
+    AddComputerOption("SPECIAL JABBEROVERHEAD", view.StrengthButton(1, 2, 3, 60, 100), 1, view.ChargeTime(190),
+                      copies);
+}
+
 } // namespace
 
 const FighterDef kJabberFighter = {
@@ -231,4 +252,5 @@ const FighterDef kJabberFighter = {
     .moves = kMoves,
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
+    .computerSpecials = ComputerSpecials,
 };

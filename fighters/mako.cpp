@@ -437,6 +437,29 @@ void PerFrame(MoveRun& run) {
   if (me.grabState == 1 && !(run.next >= kThrowEntry && run.next <= kThrowSlam)) Release(run);
 }
 
+// The computer's specials. In the titoo jump nothing else is on offer: the
+// stamp, once the opponent is right below. From a down charge on the ground:
+// the titoo jump away when the opponent presses in and there is room
+// behind, else toward an opponent 120 to 400 px off (the strong jump flies
+// farthest); and the loonga close in. Now and then, and whenever the opponent lies open.
+void ComputerSpecials(const ComputerView& view) {
+  const int16_t copies = view.me.aiWeightSpecial;
+  if (InTitoo(view.me.step)) {
+    if (view.distance <= 60 && view.height < -50)
+      AddComputerOption("SPECIAL TITOO STAMP", view.StrengthButton(1, 2, 3, 20, 40), 1, 100, copies);
+    return;
+  }
+  if (view.myClass == 1 || !view.Charged() || !view.InState("STAND", "DUCK", "LOW_ATTACK", "PREJUMP")) return;
+  const double time = view.ChargeTime(160);
+  if (view.PressedBy(130, 250)) {
+    if (view.spaceBehind >= 200 && view.Now(0.004)) AddComputerOption("SPECIAL TITOOJUMP AWAY", 3, 1, time, copies);
+  } else if (view.distance >= 120 && view.distance <= 400 && view.Now(0.003, view.Opening(400))) {
+    AddComputerOption("SPECIAL TITOOJUMP INTO", view.StrengthButton(1, 2, 3, 200, 300), 1, time, copies);
+  }
+  if (view.distance <= 110 && view.theirClass != 1 && view.Now(0.003, view.Opening(110)))
+    AddComputerOption("SPECIAL LOONGA", view.StrengthButton(4, 5, 6, 60, 90), 1, time, copies);
+}
+
 constexpr CommonPoses SharedPoses(int16_t stand, int16_t breath, int16_t win) {
   return {.stand = {stand, breath, stand, breath, pose::kCrouch},
           .prejump = pose::kCrouch, .takeoff = pose::kCrouch, .jump = pose::kJump, .land = pose::kCrouch,
@@ -461,6 +484,7 @@ const FighterDef kMakoFighter = {
     .adjust = Adjust,
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };
 
 const FighterDef kShadowFighter = {
@@ -474,4 +498,5 @@ const FighterDef kShadowFighter = {
     .adjust = Adjust,
     .specials = Specials,
     .perFrame = PerFrame,
+    .computerSpecials = ComputerSpecials,
 };

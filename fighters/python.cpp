@@ -48,4 +48,5 @@ const FighterDef kPythonFighter = {
     .moveCount = kSerpentMoveCount,
     .specials = SerpentSpecials,
     .perFrame = SerpentPerFrame,
+    .computerSpecials = SerpentComputerSpecials,
 };

@@ -271,6 +271,34 @@ void SerpentPerFrame(MoveRun& run) {
   }
 }
 
+// The computer's specials. Slithering, it rises once it is under the
+// opponent or past him, and right after rising it chains into its crouching
+// attack if he is still close. In a jump toward the opponent, from the top
+// on, the flying bite lunges at him from 100 to 320 px. On the ground the
+// neck bite close in (at once when he lies open), and now and then the
+// slither from farther off.
+void SerpentComputerSpecials(const ComputerView& view) {
+  const Fighter& me = view.me;
+  const int16_t copies = me.aiWeightSpecial;
+  if (Slithering(me.step)) {
+    const double ahead = me.travelDir == 1 ? view.them.x - me.x : me.x - view.them.x;
+    if (ahead < 40) AddComputerOption("UNSLITHER", 0, 1, 200, copies);
+    return;
+  }
+  if (me.step >= kUnslitherEntry && me.step <= 530 && view.InState("ATTACK") && view.distance <= 80)
+    AddComputerOption("ATTACK GROUND", SerpentNumbersOf(me.characterId).slitherChainButton, 1, 40, copies);
+  if (view.myClass == 1) {
+    if (view.InState("JUMP") && view.FacingThem() && view.distance >= 100 && view.distance <= 320 && me.vy >= -0.1)
+      AddComputerOption("FLYING BITE", 6, 1, 400, copies);
+    return;
+  }
+  if (view.distance <= 110 && view.InState("DUCK", "LOW_ATTACK", "STAND", "OPEN") &&
+      view.Now(0.004, view.Opening(110)))
+    AddComputerOption("NECK BITE", 0, 1, 600, copies);
+  if (view.distance >= 150 && view.distance <= 400 && view.InState("STAND", "DUCK") && view.Now(0.003))
+    AddComputerOption("SLITHER", 0, 1, 500, copies);
+}
+
 const SerpentNumbers& SerpentNumbersOf(int characterId) {
   return characterId == kPythonNumbers.characterId ? kPythonNumbers : kSnakeyNumbers;
 }

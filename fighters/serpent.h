@@ -49,6 +49,7 @@ CommonPoses SerpentPoses(int16_t stand, int16_t sway, int16_t shift);
 // The serpents' own code: special inputs, and the slither and lunge while they run.
 void SerpentSpecials(MoveRun& run);
 void SerpentPerFrame(MoveRun& run);
+void SerpentComputerSpecials(const ComputerView& view);
 
 // The numbers of a serpent roster number (SNAKEY unless PYTHON).
 const SerpentNumbers& SerpentNumbersOf(int characterId);

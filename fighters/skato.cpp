@@ -258,6 +258,27 @@ void Specials(MoveRun& run) {
   }
 }
 
+// The computer's specials, all motions (they fire on the frame they are
+// written, facing the opponent). The fireball is thrown from afar, one at a
+// time, the strong and fast one the farther the opponent. The uppercut is
+// offered close in and against an opponent jumping in; the overhead vaults
+// some 65 px in, so it is offered from 60 to 160 px, at once against a
+// crouching opponent. The backflip takes him out of the way of an attack
+// when there is room behind him, as often as he would walk away.
+void ComputerSpecials(const ComputerView& view) {
+  if (view.myClass == 1 || !view.InState("STAND", "DUCK") || !view.FacingThem()) return;
+  const int16_t copies = view.me.aiWeightSpecial;
+  if (view.distance >= 150 && view.distance <= 500 && !view.OwnProjectileFlying() && view.Now(0.004))
+    AddComputerOption("SPECIAL FIREBALL", view.StrengthButton(4, 5, 6, 250, 380), 1, 280, copies);
+  const bool antiAir = view.theirClass == 1 && view.distance <= 150;
+  if ((view.distance <= 100 || antiAir) && view.Now(0.003, antiAir || view.Opening(100)))
+    AddComputerOption("SPECIAL SKATOUPPERCUT", view.StrengthButton(4, 5, 6, 50, 80), 1, 220, copies);
+  if (view.distance >= 60 && view.distance <= 160 && view.theirClass != 1 && view.Now(0.003, view.theirClass == 2))
+    AddComputerOption("SPECIAL OVERHEAD", view.StrengthButton(1, 2, 3, 80, 130), 1, 220, copies);
+  if (view.Threatened(160) && view.spaceBehind >= 150 && view.Now(0.01))
+    AddComputerOption("SPECIAL BACKFLIP", view.StrengthButton(1, 2, 3, 80, 130), 1, 220, view.me.aiWeightWalkAway);
+}
+
 } // namespace
 
 const FighterDef kSkatoFighter = {
@@ -276,4 +297,5 @@ const FighterDef kSkatoFighter = {
     .moves = kMoves,
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
+    .computerSpecials = ComputerSpecials,
 };

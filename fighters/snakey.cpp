@@ -48,4 +48,5 @@ const FighterDef kSnakeyFighter = {
     .moveCount = kSerpentMoveCount,
     .specials = SerpentSpecials,
     .perFrame = SerpentPerFrame,
+    .computerSpecials = SerpentComputerSpecials,
 };

@@ -52,6 +52,16 @@ class ComputerTest : public FightTest {
     me.aiWeightAttack = me.aiWeightBlock = me.aiWeightJump = me.aiWeightDuck = 0;
     me.aiWeightSpecial = me.aiWeightWalkTo = me.aiWeightWalkAway = 0;
   }
+  // A computer HYKER with its strike point inside an attacking GEN and
+  // nothing else to pick.
+  void ThrowInReach(int level) {
+    Place(60, level);
+    NothingToPick();
+    fighter[2].characterId = 5;
+    fighter[1].bodyLeft = 380, fighter[1].bodyRight = 440, fighter[1].bodyTop = 250, fighter[1].bodyBottom = 400;
+    fighter[2].strikeX = 430, fighter[2].strikeY = 300;
+    fighter[1].state = "ATTACK";
+  }
   void Give(const char* option, int button = 0, double timer = 1000) {
     fighter[2].aiOption = option;
     fighter[2].aiButton = static_cast<int16_t>(button);
@@ -254,13 +264,8 @@ TEST_F(ComputerTest, ThrowersThrowWhenTheirStrikePointIsInsideTheOpponent) {
   // standing thrower drops even a running block for it.
   for (int level : {5, 6}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    Place(60, level);
-    NothingToPick();
+    ThrowInReach(level);
     Fighter& me = fighter[2];
-    me.characterId = 5;
-    fighter[1].bodyLeft = 380, fighter[1].bodyRight = 440, fighter[1].bodyTop = 250, fighter[1].bodyBottom = 400;
-    me.strikeX = 430, me.strikeY = 300;
-    fighter[1].state = "ATTACK";
     Give("BLOCK", 0, 2000);
     Run();
     EXPECT_EQ(me.aiOption.View(), level == 6 ? "HACKED THROW" : "BLOCK");
@@ -604,6 +609,51 @@ TEST_F(ComputerTest, WeakerComputersDozeAndLevelFourNeverDoes) {
   EXPECT_LT(level3, level1 / 2);
   EXPECT_EQ(dozing(4), 0);
   EXPECT_GT(dozing(0), 0.4);  // a level below 1 dozes as level 1
+}
+
+TEST_F(ComputerTest, SpecialsComeOutWhateverElseTheTableOffers) {
+  // An uppercut motion it writes counts on that frame only: the motion
+  // reading follows a player's stick, and the button alone would give the
+  // normal attack.
+  Place(200);
+  NothingToPick();
+  Give("SPECIAL SKATOUPPERCUT", 6, 220);
+  Run();
+  EXPECT_EQ(fighter[2].specialMotion, 0);  // toward -x, the way it faces
+  Run();
+  EXPECT_EQ(fighter[2].specialMotion, -1);
+
+  // The option running, drawn again, keeps the time it has left (a charge
+  // drawn anew every frame would never be released).
+  Place(60);
+  Give("ATTACK GROUND", 3, 40);
+  Run();
+  ASSERT_EQ(Table(), "ATTACK GROUND x2|DUCK x1");
+  EXPECT_EQ(fighter[2].aiOption.View(), "ATTACK GROUND");
+  EXPECT_EQ(fighter[2].aiTimer, 24);
+
+  // Above level 5 a throw within reach takes the option slot, but not from
+  // a throw or a special under way.
+  struct Case {
+    const char* running;
+    const char* after;
+  };
+  const Case cases[] = {{"", "HACKED THROW"},
+                        {"THROW", "THROW"},
+                        {"SPECIAL ROLL MIDDLE", "SPECIAL ROLL MIDDLE"},
+                        {"BLOCK", "HACKED THROW"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("running: ") + c.running);
+    ThrowInReach(6);
+    Fighter& me = fighter[2];
+    Give(c.running, 6, 150);
+    Run();
+    EXPECT_EQ(me.aiOption.View(), c.after);
+    if (std::string(c.after) == "THROW") {
+      EXPECT_EQ(Buttons(), "000001");  // carried out: toward and button 6
+      EXPECT_EQ(fight.cmdX, -2);
+    }
+  }
 }
 
 // ---- Whole fights -------------------------------------------------------------

@@ -8,9 +8,10 @@ its random draws differ from the others. The frame trace tells how every
 round ended and, at the end of the match, the fight statistics (hits and
 damage). Matches run in parallel processes.
 
-Writes DIR/balance.txt (win rates, damage per hit, time to knock-out, and any
-match that did not end in time) and DIR/balance.png (a heat map of the win
-rates: row fighter against column fighter).
+Writes DIR/balance.txt (win rates, damage per hit, time to knock-out, the special
+options each fighter's computer picked, and any match that did not end in time)
+and DIR/balance.png (a heat map of the win rates: row fighter against column
+fighter).
 
     python3 tools/balance.py --build build --rounds 8 --jobs 2 --out build/balance
 """
@@ -35,6 +36,10 @@ PHASE = re.compile(r'"phase":"([A-Z]*)"')
 WINNER = re.compile(r'"roundWinner":(-?\d+)')
 HEALTH = re.compile(r'"health":(-?[0-9.eE+-]+)')
 WATCH = re.compile(r'"quickWatch":(\d+)')
+OPTION = re.compile(r'"aiOption":"([^"]*)"')
+# The options every fighter has; any other name is one of a fighter's specials.
+GENERIC_OPTIONS = {"", "ATTACK GROUND", "ATTACK LONG", "WALK TO", "WALK AWAY", "JUMP INTO", "JUMP AWAY",
+                   "DUCK", "BLOCK", "THROW", "HACKED THROW", "DO NOTHING!"}
 
 
 def prepare_game_dir(source, target):
@@ -62,9 +67,10 @@ def is_built(exe, game_dir, fighter):
 
 
 def play_match(exe, game_dir, a, b, pause):
-    """One match of a against b. Returns (rounds, stats, ended): rounds is a list
-    of (winner side, knocked out, ms of play); stats the trace's fight statistics
-    at the end of the match."""
+    """One match of a against b. Returns (rounds, stats, ended, specials): rounds
+    is a list of (winner side, knocked out, ms of play); stats the trace's fight
+    statistics at the end of the match; specials, per side, how often each of
+    the fighter's special options was picked."""
     with tempfile.TemporaryDirectory() as tmp:
         work = os.path.join(tmp, "game")
         prepare_game_dir(game_dir, work)
@@ -78,7 +84,12 @@ def play_match(exe, game_dir, a, b, pause):
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1 << 20)
         rounds, stats, ended = [], None, False
         phase, play_frames = "", 0
+        specials, options = ({}, {}), ["", ""]
         for line in proc.stdout:
+            for side, option in enumerate(OPTION.findall(line)[:2]):
+                if option != options[side] and option not in GENERIC_OPTIONS:
+                    specials[side][option] = specials[side].get(option, 0) + 1
+                options[side] = option
             m = PHASE.search(line)
             now = m.group(1) if m else ""
             if now == "PLAY":
@@ -98,7 +109,7 @@ def play_match(exe, game_dir, a, b, pause):
                 break
         proc.kill()
         proc.wait()
-        return rounds, stats, ended
+        return rounds, stats, ended, specials
 
 
 class Pairing:
@@ -109,15 +120,19 @@ class Pairing:
         self.damage = [0.0, 0.0]
         self.stuck = 0
         self.matches = 0
+        self.specials = ({}, {})    # picks of each special option by a, by b
 
 
 def run_pairing(exe, game_dir, a, b, wanted):
     p = Pairing(a, b)
     pause = 0
     while len(p.rounds) < wanted and p.matches < 4 * wanted:
-        rounds, stats, ended = play_match(exe, game_dir, a, b, pause)
+        rounds, stats, ended, specials = play_match(exe, game_dir, a, b, pause)
         pause += 1
         p.matches += 1
+        for side in (0, 1):
+            for option, n in specials[side].items():
+                p.specials[side][option] = p.specials[side].get(option, 0) + n
         if not ended:
             p.stuck += 1
             continue
@@ -176,6 +191,17 @@ def text_report(fighters, pairings):
         dph = "%.1f" % (damage / hits) if hits else "-"
         ko = "%.1f" % (sum(ko_times) / len(ko_times) / 1000) if ko_times else "-"
         out.append("%-10s %8d %8.1f %12s %12s %10d" % (NAMES[f - 1], rounds, won, dph, ko, stuck))
+    out.append("")
+    out.append("Special options picked by the computer, over all its matches")
+    for f in fighters:
+        picks = {}
+        for (a, b), p in pairings.items():
+            for side, me in ((0, a), (1, b)):
+                if me == f:
+                    for option, n in p.specials[side].items():
+                        picks[option] = picks.get(option, 0) + n
+        listed = ", ".join("%s %d" % (o, n) for o, n in sorted(picks.items())) or "NONE"
+        out.append("  %-10s %s" % (NAMES[f - 1], listed))
     out.append("")
     out.append("Per pairing: rounds, knock-outs, average ms of play per round, matches, matches not ended")
     for (a, b), p in sorted(pairings.items()):

@@ -35,7 +35,8 @@ build=$root/build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVO_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" -j2 >/dev/null
+cmake --build "$build" -j2 >"$build/fuzz-build.log" 2>&1 ||
+  { tail -n 30 "$build/fuzz-build.log"; echo "fuzz: the build failed" >&2; exit 2; }
 
 game=$build/game
 work=$build/fuzz

@@ -43,7 +43,8 @@ build=$root/build-san
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVO_SANITIZE=ON >/dev/null
 fi
-cmake --build "$build" -j2 --target kvo_soak kvo_system game_content generated_content >/dev/null
+cmake --build "$build" -j2 --target kvo_soak kvo_system game_content generated_content >"$build/soak-build.log" 2>&1 ||
+  { tail -n 30 "$build/soak-build.log"; echo "soak: the build failed" >&2; exit 2; }
 
 out=$build/soak
 mkdir -p "$out"

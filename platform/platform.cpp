@@ -9,7 +9,13 @@ bool headless = true;
 
 bool PlatformOpen(const PlatformOptions& options, std::string& error) {
   headless = options.headless;
+#ifdef __EMSCRIPTEN__
+  // In a browser the page's canvas shows every run; a headless run there
+  // keeps the headless clock and key script (the page's test mode).
+  backend = MakeWebBackend();
+#else
   backend = headless ? MakeHeadlessBackend() : MakeSdlBackend();
+#endif
   if (!backend->Open(options, error)) {
     backend.reset();
     return false;

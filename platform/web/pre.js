@@ -8,8 +8,10 @@
 //               multiples of the canvas, hard pixels)
 //   gameDir     the game's working directory (the content is packed there)
 //   keep        the files the game writes, kept in the browser's storage
-// and reads back page.done (true once the program has stopped) and
-// page.firstFrameMs (performance.now() at the first drawn frame).
+// and reads back page.done (true once the program has stopped),
+// page.firstFrameMs and page.lastFrameMs (performance.now() at the first and
+// the latest drawn frame) and page.filesKept() (true while every written
+// file is in the browser's storage).
 (function () {
   var page = Module.kvoPage = Module.kvoPage || {};
   var gameDir = page.gameDir || '/game';
@@ -46,7 +48,8 @@
     }
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
-    if (page.firstFrameMs === undefined) page.firstFrameMs = performance.now();
+    page.lastFrameMs = performance.now();
+    if (page.firstFrameMs === undefined) page.firstFrameMs = page.lastFrameMs;
   };
 
   Module.kvoToggleFullscreen = function () {
@@ -125,6 +128,10 @@
       }
     });
   }
+
+  page.filesKept = function () {
+    return keeping.ready && !keeping.busy && !keeping.again;
+  };
 
   Module.kvoKeepFiles = function () {
     if (!keeping.ready) return;

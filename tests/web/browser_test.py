@@ -137,8 +137,10 @@ class Browser:
 
     def read_file(self, path):
         """A file of the page's file system, or None."""
-        text = self.run("try { return btoa(String.fromCharCode.apply(null, FS.readFile(arguments[0]))); }"
-                        " catch (e) { return null; }", path)
+        text = self.run("var data; try { data = FS.readFile(arguments[0]); } catch (e) { return null; }"
+                        "var text = ''; for (var i = 0; i < data.length; i += 32768)"
+                        "  text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));"
+                        "return btoa(text);", path)
         return None if text is None else base64.b64decode(text)
 
     def canvas_png(self):
@@ -197,10 +199,13 @@ def check_same_frames(browser, url, args, native, web_dir, out, frames):
     for a, b in zip(web, desktop):
         if a != b:
             names = sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k))
-            raise AssertionError("frame %d differs from the desktop in %s" % (b.get("frame"), names[:10]))
+            detail = "; ".join("%s: %.200s / %.200s" % (n, a.get(n), b.get(n)) for n in names[:3])
+            raise AssertionError("frame %d differs from the desktop (browser / desktop) in %s" % (b.get("frame"), detail))
+    states = sorted(set(t.get("gameState") for t in desktop))
+    assert desktop[-1].get("fighter1"), "the script did not reach a fight"
     state = desktop[-1].get("gameState")
     print("same frames: %d frames (%.1f s in the browser), the canvas of the last frame equals the desktop's, "
-          "game state %r" % (frames, seconds, state))
+          "game states %r, the last %r" % (frames, seconds, states, state))
     return state
 
 
@@ -243,7 +248,7 @@ def main():
     parser.add_argument("--web", required=True, help="the browser build (build-web)")
     parser.add_argument("--native", required=True, help="the desktop kvo_system")
     parser.add_argument("--out", required=True, help="where screenshots and traces go")
-    parser.add_argument("--frames", type=int, default=420)
+    parser.add_argument("--frames", type=int, default=700)
     options = parser.parse_args()
 
     missing = [tool for tool in ("chromium", "chromedriver") if not shutil.which(tool)]
@@ -261,15 +266,16 @@ def main():
     profile = tempfile.mkdtemp(prefix="kvo-chromium-")
     browser = Browser(profile, 640, 480)
     try:
+        # First, while the browser keeps no saved files, so that both runs
+        # start from the same files.
+        check_same_frames(browser, url, [], options.native, web_dir, options.out, options.frames)
+        browser.screenshot(os.path.join(options.out, "page-640x480-fight.png"))
         # Start-up: the page to its first drawn frame.
         browser.go(url + "?test&frames=200")
         browser.wait_done(120)
         first = browser.run("return window.kvoPage.firstFrameMs;")
         browser.screenshot(os.path.join(options.out, "page-640x480-attract.png"))
         print("start-up: first frame drawn %.0f ms after the page began loading" % first)
-
-        check_same_frames(browser, url, [], options.native, web_dir, options.out, options.frames)
-        browser.screenshot(os.path.join(options.out, "page-640x480-fight.png"))
         slow = check_pace(browser, url, 30, 60)
         fast = check_pace(browser, url, 144, 288)
         assert fast > 2 * slow, "the page did not run faster at 144 frames a second (%.1f, %.1f)" % (fast, slow)

@@ -10,6 +10,8 @@ checks that
   - the real clock keeps the game at the same speed when the page is driven
     at 30 and at 144 frames a second;
   - the files the game writes survive a reload of the page.
+  - real key presses and a pad in the standard layout insert coins, and the
+    first key press switches the sound on.
 Screenshots of the page at 640x480 and at 1920x1080 land in the output
 directory. Exit status 77 (skipped) without Chromium, chromedriver or the
 browser build.
@@ -105,8 +107,7 @@ class Browser:
             except OSError:
                 time.sleep(0.1)
         args = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height),
-                "--autoplay-policy=no-user-gesture-required"]
+                "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height)]
         caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:chromeOptions": {
             "binary": shutil.which("chromium"), "args": args}}}}
         self.session = self.call("POST", "/session", caps)["sessionId"]
@@ -123,6 +124,19 @@ class Browser:
 
     def run(self, script, *args):
         return self.call("POST", "/session/%s/execute/sync" % self.session, {"script": script, "args": list(args)})
+
+    def viewport(self, width, height):
+        """The page's own size, without the browser's frame."""
+        self.call("POST", "/session/%s/goog/cdp/execute" % self.session,
+                  {"cmd": "Emulation.setDeviceMetricsOverride",
+                   "params": {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False}})
+
+    def press(self, key, hold_ms=150):
+        """A real key press, as the player's keyboard sends it."""
+        self.call("POST", "/session/%s/actions" % self.session, {"actions": [{
+            "type": "key", "id": "keyboard", "actions": [
+                {"type": "keyDown", "value": key}, {"type": "pause", "duration": hold_ms},
+                {"type": "keyUp", "value": key}]}]})
 
     def wait_done(self, timeout):
         end = time.time() + timeout
@@ -221,8 +235,52 @@ def check_pace(browser, url, fps, frames):
     print("pace %3d fps: %d frames in %.0f ms of wall time (%.1f frames a second), game clock %.0f ms, "
           "median step %.1f ms" % (fps, len(trace), wall, rate, game_ms, statistics.median(deltas)))
     assert abs(game_ms - wall) <= 0.05 * wall + 20, "the game's clock ran %d ms in %d ms" % (game_ms, wall)
-    assert abs(sum(deltas) - game_ms) <= 0.02 * game_ms + 20, "frame steps do not add up to the clock"
+    # Each frame moves the game on by the time it took, so a faster page
+    # takes smaller steps.
+    step = statistics.median(deltas)
+    assert abs(step - 1000.0 / fps) <= 0.2 * 1000.0 / fps + 1, "median step %.1f ms at %d fps" % (step, fps)
     return rate
+
+
+# A pad in the browser's standard layout holding its Back button (coin) for a
+# while, put where the page's Gamepad API looks.
+FAKE_PAD = """
+  var since = performance.now();
+  var buttons = [];
+  for (var i = 0; i < 17; ++i) buttons.push({pressed: false, value: 0});
+  var pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+             axes: [0, 0, 0, 0], buttons: buttons};
+  navigator.getGamepads = function () {
+    var held = performance.now() - since < 300;
+    pad.buttons[8] = {pressed: held, value: held ? 1 : 0};
+    return [pad, null, null, null];
+  };
+"""
+
+
+def check_live_input(browser, url):
+    """The real clock and real input: a key press and a pad's button each put
+    a coin in, and the first key press switches the sound on."""
+    for name, act in (("key 1", lambda: browser.press("1")), ("pad back", lambda: browser.run(FAKE_PAD))):
+        browser.go(url + "?frames=150&trace=/tmp/live.jsonl")
+        end = time.time() + 60
+        while not browser.run("return window.kvoPage.firstFrameMs !== undefined;"):
+            assert time.time() < end, "the page drew nothing"
+            time.sleep(0.1)
+        prompt = browser.run("return !document.getElementById('prompt').hidden;")
+        time.sleep(0.5)
+        act()
+        browser.wait_done(120)
+        trace = read_trace(browser.read_file("/tmp/live.jsonl"))
+        credits = max(t["credits"] for t in trace)
+        assert credits == 1, "%s: %d credits after one coin" % (name, credits)
+        sound = browser.run("var c = Module.kvoAudio.context; return c ? c.state : 'none';")
+        print("live input: %s gives a credit; the sound prompt was %s, sound is %s" %
+              (name, "shown" if prompt else "not shown", sound))
+        if name.startswith("key"):
+            assert prompt, "no prompt while the sound waits for a key press"
+            assert sound == "running", "the key press did not switch the sound on"
+            assert browser.run("return document.getElementById('prompt').hidden;"), "the prompt stayed"
 
 
 def check_kept_files(browser, url):
@@ -266,6 +324,7 @@ def main():
     profile = tempfile.mkdtemp(prefix="kvo-chromium-")
     browser = Browser(profile, 640, 480)
     try:
+        browser.viewport(640, 480)
         # First, while the browser keeps no saved files, so that both runs
         # start from the same files.
         check_same_frames(browser, url, [], options.native, web_dir, options.out, options.frames)
@@ -274,17 +333,22 @@ def main():
         browser.go(url + "?test&frames=200")
         browser.wait_done(120)
         first = browser.run("return window.kvoPage.firstFrameMs;")
-        browser.screenshot(os.path.join(options.out, "page-640x480-attract.png"))
         print("start-up: first frame drawn %.0f ms after the page began loading" % first)
+        browser.screenshot(os.path.join(options.out, "page-640x480-attract.png"))
+
         slow = check_pace(browser, url, 30, 60)
         fast = check_pace(browser, url, 144, 288)
         assert fast > 2 * slow, "the page did not run faster at 144 frames a second (%.1f, %.1f)" % (fast, slow)
+        browser.screenshot(os.path.join(options.out, "page-640x480-sound-prompt.png"))
+        check_live_input(browser, url)
         check_kept_files(browser, url)
 
-        browser.call("POST", "/session/%s/window/rect" % browser.session, {"width": 1920, "height": 1080})
-        browser.go(url + "?test&frames=200")
-        browser.wait_done(120)
-        browser.screenshot(os.path.join(options.out, "page-1920x1080-attract.png"))
+        browser.viewport(1920, 1080)
+        browser.go(url + "?test&frames=%d&input=test-fight.keys" % options.frames)
+        browser.wait_done(300)
+        browser.screenshot(os.path.join(options.out, "page-1920x1080-fight.png"))
+        browser.run("window.kvoPage.scale = 'whole'; window.kvoPage.layout();")
+        browser.screenshot(os.path.join(options.out, "page-1920x1080-fight-whole.png"))
     finally:
         browser.close()
         server.shutdown()

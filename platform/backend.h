@@ -28,6 +28,9 @@ std::unique_ptr<PlatformBackend> MakeHeadlessBackend();
 std::unique_ptr<PlatformBackend> MakeSdlBackend();
 std::unique_ptr<PlatformBackend> MakeWebBackend();
 
+// The machine's local time of day as "HH:MM:SS" (the window and the page).
+std::string LocalTimeOfDay();
+
 // A pixel buffer that can be resized; shared by the backends.
 #include <vector>
 struct PixelBuffer {

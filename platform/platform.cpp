@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <ctime>
+
 #include "platform/backend.h"
 
 namespace {
@@ -45,3 +47,12 @@ void PlatformProcessEvents() {
   if (backend) backend->ProcessEvents();
 }
 bool PlatformCloseRequested() { return backend && backend->CloseRequested(); }
+
+std::string LocalTimeOfDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}

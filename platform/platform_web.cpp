@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "platform/backend.h"
@@ -45,13 +44,12 @@ class WebBackend : public PlatformBackend {
   }
 
   bool Open(const PlatformOptions& o, std::string& error) override {
-    if (o.headless) {
-      script_ = MakeHeadlessBackend();
-      if (!script_->Open(o, error)) return false;
-    }
-    normalWidth_ = o.surfaceWidth;
-    normalHeight_ = o.surfaceHeight;
-    buffer_.Resize(normalWidth_, normalHeight_);
+    // The drawing surface lives in memory as in a headless run (the page
+    // scales the canvas, not the surface); in the test mode the headless
+    // clock and key script run too.
+    memory_ = MakeHeadlessBackend();
+    if (!memory_->Open(o, error)) return false;
+    if (o.headless) script_ = memory_.get();
     startMs_ = emscripten_get_now();
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &WebBackend::OnKeyDown);
@@ -80,15 +78,7 @@ class WebBackend : public PlatformBackend {
     return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - startMs_));
   }
 
-  std::string TimeOfDay() override {
-    if (script_) return script_->TimeOfDay();
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
-  }
+  std::string TimeOfDay() override { return script_ ? script_->TimeOfDay() : LocalTimeOfDay(); }
 
   void MessageBox(const std::string& text, const std::string& caption) override {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
@@ -103,24 +93,23 @@ class WebBackend : public PlatformBackend {
   // drawing surface, which the page scales.
   bool SetDisplayMode(const DisplayMode&) override { return true; }
 
-  Surface GetSurface() override { return buffer_.AsSurface(); }
-
-  void ForceSurfaceSize(int width, int height) override {
-    if (width > 0 && height > 0) buffer_.Resize(width, height);
-    else buffer_.Resize(normalWidth_, normalHeight_);
-  }
+  Surface GetSurface() override { return memory_->GetSurface(); }
+  void ForceSurfaceSize(int width, int height) override { memory_->ForceSurfaceSize(width, height); }
 
   void Present() override {
-    size_t count = buffer_.pixels.size();
+    Surface surface = memory_->GetSurface();
+    size_t count = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
     if (rgba_.size() != count) rgba_.assign(count, 0);
     // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words).
-    const uint32_t* in = buffer_.pixels.data();
     uint32_t* out = rgba_.data();
-    for (size_t i = 0; i < count; ++i) {
-      uint32_t p = in[i];
-      out[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    for (int y = 0; y < surface.height; ++y) {
+      const uint32_t* in = surface.pixels + static_cast<size_t>(y) * static_cast<size_t>(surface.pitch);
+      for (int x = 0; x < surface.width; ++x) {
+        uint32_t p = in[x];
+        *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+      }
     }
-    WebShowFrame(reinterpret_cast<const uint8_t*>(rgba_.data()), buffer_.width, buffer_.height);
+    WebShowFrame(reinterpret_cast<const uint8_t*>(rgba_.data()), surface.width, surface.height);
   }
 
   void ProcessEvents() override {
@@ -186,12 +175,10 @@ class WebBackend : public PlatformBackend {
     }
   }
 
-  std::unique_ptr<PlatformBackend> script_;   // the test mode's clock and key script
+  std::unique_ptr<PlatformBackend> memory_;  // the drawing surface (and the test mode's clock and keys)
+  PlatformBackend* script_ = nullptr;         // memory_ in the test mode
   double startMs_ = 0;
-  PixelBuffer buffer_;
   std::vector<uint32_t> rgba_;                // the frame in the canvas's byte order
-  int normalWidth_ = 640;
-  int normalHeight_ = 480;
   DisplayMode desktop_{1024, 768, 32, 60};
   std::array<bool, kVirtualKeyCount> held_{};
   std::array<bool, kVirtualKeyCount> tapped_{};  // pressed since the last frame

@@ -281,6 +281,12 @@ def check_live_input(browser, url):
             assert prompt, "no prompt while the sound waits for a key press"
             assert sound == "running", "the key press did not switch the sound on"
             assert browser.run("return document.getElementById('prompt').hidden;"), "the prompt stayed"
+            sounds = browser.run("var a = Module.kvoAudio, n = 0, bad = [];"
+                                 "for (var h in a.items) { if (a.items[h].buffer) n++;"
+                                 "  if (a.items[h].failed) bad.push(a.items[h].path); }"
+                                 "return {decoded: n, failed: bad};")
+            print("sound: the browser decoded %d of the game's sound files" % sounds["decoded"])
+            assert sounds["decoded"] > 0 and not sounds["failed"], "sound files not decoded: %r" % sounds["failed"]
 
 
 def check_kept_files(browser, url):

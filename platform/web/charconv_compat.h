@@ -1,8 +1,11 @@
 #pragma once
 // Included before every source of the browser build: its C++ library
-// declares no floating-point std::to_chars, so the game's calls reach these.
+// (libc++ 13, Debian 12's emscripten) declares no floating-point
+// std::to_chars, so the game's calls reach these. A newer library has its own.
 #include <charconv>
 #include <system_error>
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 
 #include "platform/double_chars.h"
 
@@ -24,3 +27,5 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 }
 
 } // namespace std
+
+#endif

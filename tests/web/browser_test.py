@@ -242,6 +242,8 @@ def check_pace(browser, url, fps, frames):
     return rate
 
 
+F11 = "\ue03b"  # WebDriver's code for the F11 key
+
 # A pad in the browser's standard layout holding its Back button (coin) for a
 # while, put where the page's Gamepad API looks.
 FAKE_PAD = """
@@ -260,9 +262,10 @@ FAKE_PAD = """
 
 def check_live_input(browser, url):
     """The real clock and real input: a key press and a pad's button each put
-    a coin in, and the first key press switches the sound on."""
+    a coin in, the first key press switches the sound on, F11 switches
+    fullscreen."""
     for name, act in (("key 1", lambda: browser.press("1")), ("pad back", lambda: browser.run(FAKE_PAD))):
-        browser.go(url + "?frames=150&trace=/tmp/live.jsonl")
+        browser.go(url + "?frames=240&trace=/tmp/live.jsonl")
         end = time.time() + 60
         while not browser.run("return window.kvoPage.firstFrameMs !== undefined;"):
             assert time.time() < end, "the page drew nothing"
@@ -270,6 +273,14 @@ def check_live_input(browser, url):
         prompt = browser.run("return !document.getElementById('prompt').hidden;")
         time.sleep(0.5)
         act()
+        if name.startswith("key"):
+            # F11 takes the cabinet to fullscreen and back.
+            fullscreen = []
+            for _ in range(2):
+                browser.press(F11)
+                time.sleep(0.5)
+                fullscreen.append(browser.run("var e = document.fullscreenElement; return e ? e.id : null;"))
+            assert fullscreen == ["cabinet", None], "F11 gave fullscreen %r" % fullscreen
         browser.wait_done(120)
         trace = read_trace(browser.read_file("/tmp/live.jsonl"))
         credits = max(t["credits"] for t in trace)

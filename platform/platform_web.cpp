@@ -37,6 +37,11 @@ namespace {
 class WebBackend : public PlatformBackend {
  public:
   ~WebBackend() override {
+    // No key event may reach this backend once it is gone.
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(window, nullptr, true, nullptr);
+    emscripten_set_blur_callback(window, nullptr, true, nullptr);
     // The last frame stays on the canvas; the written files are kept once
     // more, since the game saves on its way out.
     WebKeepFiles();

@@ -1,8 +1,8 @@
 #pragma once
 // Doubles as text the way std::to_chars writes them: the shortest digits
 // that read back as the same double, laid out in fixed or scientific
-// notation (whichever is shorter, fixed on a tie), or fixed with a given
-// number of decimals. The browser build's C++ library lacks the floating-
+// notation (whichever is shorter, fixed on a tie), only fixed (whole numbers
+// then exactly), or fixed with a given number of decimals. The browser build's C++ library lacks the floating-
 // point std::to_chars; platform/web/charconv_compat.h lends it these, so
 // traces and files read the same in both builds.
 #include <cmath>
@@ -58,12 +58,14 @@ inline char* Shortest(char* first, char* last, double value, bool fixedOnly) {
   int exponent = std::atoi(p + 1);
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  // Fixed: the digits around the point, zeros where the exponent reaches.
+  // Fixed: the digits around the point. A whole number is written exactly
+  // (beyond 2^53 its digits go on past the shortest ones; the length is the
+  // same).
   char fixed[400];
   size_t f = 0;
   if (exponent >= count - 1) {
-    for (int i = 0; i < count; ++i) fixed[f++] = digits[i];
-    for (int i = 0; i < exponent - count + 1; ++i) fixed[f++] = '0';
+    int n = std::snprintf(fixed, sizeof fixed, "%.0f", value);
+    f = n > 0 && n < static_cast<int>(sizeof fixed) ? static_cast<size_t>(n) : 0;
   } else if (exponent >= 0) {
     for (int i = 0; i < count; ++i) {
       fixed[f++] = digits[i];

@@ -155,7 +155,8 @@ std::string Lent(double v, int mode) {
 TEST(WebDoubleText, WritesWhatTheDesktopLibraryWrites) {
   const double fixedValues[] = {0.0, -0.0, 1.0, -1.5, 0.1, 1.0 / 3.0, 16.0, 16.666666666666668, 100.0, 1e5,
                                 123456789.0, 1e21, 1e22, 1.5e300, 1e-5, 1.2345e-7, 5e-324, 0.5, 2.5, 1e15 + 0.3,
-                                std::numeric_limits<double>::max(), 32767.0, -32768.0, 0.001, 4.35};
+                                std::numeric_limits<double>::max(), 32767.0, -32768.0, 0.001, 4.35,
+                                9007199254740993.0, 18014398509481988.0, 1.2345678901234567e20, 9.87e17};
   for (double v : fixedValues)
     for (int mode = 0; mode < 3; ++mode) EXPECT_EQ(Lent(v, mode), Desktop(v, mode)) << v << " mode " << mode;
   // And a spread of doubles of every size.

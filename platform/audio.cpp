@@ -5,7 +5,7 @@
 #include "platform/audio.h"
 #include "platform/platform.h"
 
-AudioLibraryVersion LinkedSoundLibraryVersion(); // audio_sdl.cpp
+AudioLibraryVersion LinkedSoundLibraryVersion(); // audio_sdl.cpp or audio_web.cpp
 
 namespace {
 
@@ -62,7 +62,11 @@ void AudioInstall(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioChooseBackend() {
+#ifdef __EMSCRIPTEN__
+  if (!installed) installed = PlatformIsHeadless() ? MakeSilentAudio() : MakeWebAudio();
+#else
   if (!installed) installed = PlatformIsHeadless() ? MakeSilentAudio() : MakeSdlAudio();
+#endif
 }
 
 bool AudioInstalled() { return installed != nullptr; }

@@ -4,9 +4,9 @@
 // volume. Handles are plain numbers, 0 meaning "nothing"; the game keeps
 // them, the backend owns what they stand for.
 //
-// A window run plays through SDL2_mixer; a headless run uses a silent
-// backend that checks the files but touches no audio device. Tests can
-// install a backend of their own.
+// A window run plays through SDL2_mixer (WebAudio in a browser); a headless
+// run uses a silent backend that checks the files but touches no audio
+// device. Tests can install a backend of their own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,10 +53,11 @@ class AudioBackend {
 constexpr int kAudioEffectChannels = 32;
 
 std::unique_ptr<AudioBackend> MakeSdlAudio();
+std::unique_ptr<AudioBackend> MakeWebAudio();  // the browser's WebAudio
 std::unique_ptr<AudioBackend> MakeSilentAudio();
 
 // The backend in use. Until one is installed, AudioStart picks one: SDL in
-// a window run, silent when headless.
+// a window run (WebAudio in a browser), silent when headless.
 void AudioInstall(std::unique_ptr<AudioBackend> backend);
 AudioBackend& Audio();
 // Installs the backend for this run if none is installed yet.

@@ -1,5 +1,6 @@
 #pragma once
-// The two implementations of the platform layer.
+// The implementations of the platform layer: headless and an SDL window on
+// the desktop, the page's canvas in a browser.
 #include <memory>
 #include <string>
 
@@ -25,8 +26,12 @@ class PlatformBackend {
 
 std::unique_ptr<PlatformBackend> MakeHeadlessBackend();
 std::unique_ptr<PlatformBackend> MakeSdlBackend();
+std::unique_ptr<PlatformBackend> MakeWebBackend();
 
-// A pixel buffer that can be resized; shared by both backends.
+// The machine's local time of day as "HH:MM:SS" (the window and the page).
+std::string LocalTimeOfDay();
+
+// A pixel buffer that can be resized; shared by the backends.
 #include <vector>
 struct PixelBuffer {
   std::vector<uint32_t> pixels;

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <ctime>
+
 #include "platform/backend.h"
 
 namespace {
@@ -9,7 +11,13 @@ bool headless = true;
 
 bool PlatformOpen(const PlatformOptions& options, std::string& error) {
   headless = options.headless;
+#ifdef __EMSCRIPTEN__
+  // In a browser the page's canvas shows every run; a headless run there
+  // keeps the headless clock and key script (the page's test mode).
+  backend = MakeWebBackend();
+#else
   backend = headless ? MakeHeadlessBackend() : MakeSdlBackend();
+#endif
   if (!backend->Open(options, error)) {
     backend.reset();
     return false;
@@ -39,3 +47,12 @@ void PlatformProcessEvents() {
   if (backend) backend->ProcessEvents();
 }
 bool PlatformCloseRequested() { return backend && backend->CloseRequested(); }
+
+std::string LocalTimeOfDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}

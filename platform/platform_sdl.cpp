@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <ctime>
 
 #include "platform/backend.h"
 #include "platform/controller_map.h"
@@ -105,14 +104,7 @@ class SdlBackend : public PlatformBackend {
 
   uint32_t TickCount() override { return SDL_GetTicks(); }
 
-  std::string TimeOfDay() override {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
-  }
+  std::string TimeOfDay() override { return LocalTimeOfDay(); }
 
   void MessageBox(const std::string& text, const std::string& caption) override {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)

@@ -11,6 +11,10 @@ packages=(g++ cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
 if [ "${1:-}" = "--content-tools" ]; then
   packages+=(espeak-ng flite sox lame pocketsphinx pocketsphinx-en-us)
 fi
+# The browser build (scripts/web.sh) and its test in headless Chromium.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn binaryen chromium chromium-driver)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -245,7 +245,7 @@ TEST(SoundNames, NumbersOutsideTheirRangeGiveNoName) {
       {"defeat -1", DefeatSample(-1)},       {"stage 0", StageMusic(0)},
       {"stage 13", StageMusic(13)},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.name, nullptr) << c.what;
+  for (const Case& c : cases) { EXPECT_EQ(c.name, nullptr) << c.what; }
 }
 
 TEST(SoundNames, StageMusicIsNamedByItsNumber) {
@@ -392,7 +392,7 @@ TEST(AudioContent, VoiceSourceCoversTheAnnouncerTheGamePlays) {
   }
   std::vector<std::string> roundFlow = {"round.wav", "final.wav", "fight.wav", "wins.wav", "perfect.wav", "draw.wav"};
   for (int n = 1; n <= 5; ++n) roundFlow.push_back(RoundNumberSample(n));
-  for (const std::string& file : roundFlow) EXPECT_EQ(checkOf(file), "word") << file;
+  for (const std::string& file : roundFlow) { EXPECT_EQ(checkOf(file), "word") << file; }
 }
 
 // A file in the content tree that no code plays is almost always a misspelt

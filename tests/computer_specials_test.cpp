@@ -167,7 +167,7 @@ TEST_F(ComputerSpecialsTest, EveryMoveTheComputerIsToDoHasAWayOfBeingCarriedOut)
     if (!def) continue;
     for (int m = 0; m < def->moveCount; ++m) {
       const char* option = def->moves[m].option;
-      if (option[0] != 0) EXPECT_TRUE(ComputerCarriesOut(option)) << "fighter " << id << ": " << option;
+      if (option[0] != 0) { EXPECT_TRUE(ComputerCarriesOut(option)) << "fighter " << id << ": " << option; }
     }
   }
   EXPECT_FALSE(ComputerCarriesOut("SPECIAL NOTHING"));

@@ -179,7 +179,7 @@ TEST(PoseFile, FollowsThePoseMap) {
       EXPECT_TRUE(p.from[j] < 37 && p.to[j] < 37) << "line " << j;
     }
     if (kind == "glyph" || kind == "portrait" || kind == "drawing") {
-      for (int i = 37; i <= 40; ++i) EXPECT_TRUE(p.x[i] == 0 && p.y[i] == 0) << "point " << i << " of a drawing";
+      for (int i = 37; i <= 40; ++i) { EXPECT_TRUE(p.x[i] == 0 && p.y[i] == 0) << "point " << i << " of a drawing"; }
     }
   }
 }
@@ -394,7 +394,7 @@ TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
     // the lines that colouring leaves out (colour 0 in its skin).
     if (!row.block)
       for (int j = 1; j <= one.lineCount; ++j)
-        if (one.colour[j] != 0) EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j;
+        if (one.colour[j] != 0) { EXPECT_EQ(stand.colour[j], one.colour[j]) << "line " << j; }
   }
 }
 
@@ -576,7 +576,7 @@ TEST(StageScenery, EveryPieceAStageDrawsIsADrawingWithLines) {
   // The high-score page draws 440 over its rows.
   EXPECT_GT(poses[440].lineCount, 0);
   for (int n = 0; n <= 900; ++n)
-    if (map[n].owner == "stage") EXPECT_NE(map[n].kind, "reserved") << "pose " << n;
+    if (map[n].owner == "stage") { EXPECT_NE(map[n].kind, "reserved") << "pose " << n; }
 }
 
 // ---------------------------------------------------------------- palette
@@ -593,7 +593,7 @@ TEST(Palette, Holds513TriplesStartingWithTheClassicTable) {
       {172, 196, 221}, {255, 231, 157}, {172, 196, 221}, {155, 245, 255}, {207, 123, 48},  {230, 185, 123},
       {146, 96, 29},   {0, 90, 255}};
   for (int i = 0; i < 38; ++i)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(std::stoi(v[i * 3 + c]), classic[i][c]) << "entry " << i;
+    for (int c = 0; c < 3; ++c) { EXPECT_EQ(std::stoi(v[i * 3 + c]), classic[i][c]) << "entry " << i; }
   for (const auto& s : v) {
     int value = std::stoi(s);
     EXPECT_TRUE(value >= 0 && value <= 255);

@@ -90,7 +90,7 @@ TEST_F(Devozire, TheWhizzCutsAgainEachTimeItsDelayRunsOut) {
       ++hits;
       EXPECT_EQ(dev.step, 402) << "only the cutting step strikes";
       EXPECT_LE(delayBefore, engine.frameDelta + 1e-9) << "cut again before the delay ran out";
-      if (hits > 1) EXPECT_GE(msSinceHit, 150 - 1e-9);
+      if (hits > 1) { EXPECT_GE(msSinceHit, 150 - 1e-9); }
       EXPECT_DOUBLE_EQ(dev.multiHitDelay, 150);
       msSinceHit = 0;
     }

@@ -29,7 +29,7 @@ TEST(DataValuesTest, SplitsOnCommasAndLineEndsAndUnquotesTexts) {
       {"  \r\n \t\r\n", V{}},
       {"", V{}},
   };
-  for (const Case& c : cases) EXPECT_EQ(AllValues(c.text), c.values) << c.text;
+  for (const Case& c : cases) { EXPECT_EQ(AllValues(c.text), c.values) << c.text; }
 }
 
 TEST(DataValuesTest, NumbersOfEachKind) {
@@ -62,7 +62,7 @@ TEST(DataValuesTest, ProblemsNameTheLine) {
   DataValueReader r{"1,2\r\n3\r\n\r\n4.5\r\n"};
   std::string problem;
   int16_t i = 0;
-  for (int k = 0; k < 3; ++k) ASSERT_TRUE(DataNextWholeInt16(r, i, problem));
+  for (int k = 0; k < 3; ++k) { ASSERT_TRUE(DataNextWholeInt16(r, i, problem)); }
   EXPECT_FALSE(DataNextWholeInt16(r, i, problem));
   EXPECT_NE(problem.find("4.5 on line 4"), std::string::npos) << problem;
 }

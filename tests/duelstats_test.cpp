@@ -65,7 +65,7 @@ TEST_F(DuelStatsTest, AFreshTableIs144LinesOfFiveZeros) {
   ASSERT_TRUE(SaveDuelStats(file_.c_str()));
   std::vector<std::string> lines = Lines(ReadFile(file_));
   ASSERT_EQ(lines.size(), 144u);
-  for (const std::string& line : lines) EXPECT_EQ(line, "0,0,0,0,0");
+  for (const std::string& line : lines) { EXPECT_EQ(line, "0,0,0,0,0"); }
 }
 
 TEST_F(DuelStatsTest, LinesRunOpponentInsideFighterWithTheFiveTablesInOrder) {

@@ -132,7 +132,7 @@ TEST(EngineConfig, NumberHelpers) {
       {"  12abc", 12}, {"-.5", -0.5}, {".25", 0.25}, {"1 2", 12}, {"+3", 3}, {"", 0}, {"e5", 0}, {"1e", 1},
       {"1d2", 100}, {"1e400", 0},
   };
-  for (auto& v : vals) EXPECT_DOUBLE_EQ(ValLeadingNumber(v.text), v.val) << v.text;
+  for (auto& v : vals) { EXPECT_DOUBLE_EQ(ValLeadingNumber(v.text), v.val) << v.text; }
 
   int16_t out = 0;
   EXPECT_TRUE(ParseWholeNumber16(" 32767 ", out));

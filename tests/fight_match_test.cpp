@@ -46,7 +46,7 @@ TEST_F(FightMatch, TheAnnouncerCallsTheRoundOnTime) {
     fight.roundNumber = static_cast<int16_t>(c.round);
     // (The first frame of a run has no time: every call comes one frame late.)
     const std::vector<int> at = SoundTimes(c.sounds, 3600);
-    for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(at[i] - 10, c.times[i]) << c.sounds[i];
+    for (size_t i = 0; i < at.size(); ++i) { EXPECT_EQ(at[i] - 10, c.times[i]) << c.sounds[i]; }
     EXPECT_STREQ(game.phase.CStr(), "FIGHT");
     Frames(50);
     EXPECT_STREQ(game.phase.CStr(), "PLAY");

@@ -327,7 +327,7 @@ TEST_F(FightRules, AKnifeBouncesOffAWallOnceThenFalls) {
   EXPECT_EQ(knife.type, 0);
   const std::string events = TakeEvents();
   EXPECT_EQ(Count(events, Sound("knifewall.wav")), 1);
-  for (const char* flight : {"swipe3.wav", "swipe2.wav", "swipe1.wav"}) EXPECT_EQ(Count(events, Sound(flight)), 1);
+  for (const char* flight : {"swipe3.wav", "swipe2.wav", "swipe1.wav"}) { EXPECT_EQ(Count(events, Sound(flight)), 1); }
 
   // Any other projectile vanishes at the wall.
   SpawnProjectile(kTestPose, 1, 0.5, 2);
@@ -380,7 +380,7 @@ TEST_F(FightRules, BloodBurstsHaveTheirCounts) {
   for (BloodDrop& d : fight.blood) d = BloodDrop{1, 1, 0, 100, 1};
   fyr.bloodAmount = 20;
   SpawnBlood(100, 700, 300);
-  for (int i = 20; i < kBloodCount; ++i) EXPECT_EQ(fight.blood[i].dropX, 1) << i;
+  for (int i = 20; i < kBloodCount; ++i) { EXPECT_EQ(fight.blood[i].dropX, 1) << i; }
 }
 
 // The stick of player 1 moved through a list of (digit, ms) holds.

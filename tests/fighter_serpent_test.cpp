@@ -140,7 +140,7 @@ TEST_F(Serpent, SlitherEndsAtTheWallOrOnUpAndChainsLow) {
     }
     const bool ended = RunUntil([] { return fighter[1].step >= kUnslitherEntry && fighter[1].step <= 515; }, c.endsBy);
     EXPECT_TRUE(ended);
-    if (c.extra[0] == 0) EXPECT_GE(fighter[1].bodyRight, fight.wallRight - 20);
+    if (c.extra[0] == 0) { EXPECT_GE(fighter[1].bodyRight, fight.wallRight - 20); }
     ASSERT_TRUE(RunUntil([] { return fighter[1].step == 1 || fighter[1].step == 2; }, 100));
     EXPECT_STREQ(fighter[1].state.CStr(), "STAND");
     CloseHeadless();

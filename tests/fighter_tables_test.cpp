@@ -73,9 +73,9 @@ TEST(FighterTables, EverySoundAMovePlaysIsASample) {
     for (int m = 0; m < def->moveCount; ++m) {
       const MoveDef& move = def->moves[m];
       SCOPED_TRACE("fighter " + std::to_string(id) + " " + move.name);
-      if (move.sound) EXPECT_TRUE(IsSample(move.sound)) << move.sound;
+      if (move.sound) { EXPECT_TRUE(IsSample(move.sound)) << move.sound; }
       for (const StepNote& n : move.notes)
-        if (n.sound) EXPECT_TRUE(IsSample(n.sound)) << n.sound << " at step " << n.step;
+        if (n.sound) { EXPECT_TRUE(IsSample(n.sound)) << n.sound << " at step " << n.step; }
     }
   }
 }

@@ -78,7 +78,7 @@ TEST_F(MakoShadow, SpecialsStartFromTheirInputsOnly) {
         EXPECT_EQ(me.grabState, 1);
         EXPECT_EQ(fighter[2].grabState, 2);
       }
-      if (c.step == 400 || c.step == 500) EXPECT_EQ(me.holdDown, 0) << "the charge is spent";
+      if (c.step == 400 || c.step == 500) { EXPECT_EQ(me.holdDown, 0) << "the charge is spent"; }
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(HighScoreTest, OffersEnterOnlyAboveALowerScore) {
     ResetGameState();
     Offer(1, c.name, c.score);
     if (c.row == 0) {
-      for (int r = 1; r <= 10; ++r) EXPECT_NE(highScores[r].name, "ZZZ");
+      for (int r = 1; r <= 10; ++r) { EXPECT_NE(highScores[r].name, "ZZZ"); }
       EXPECT_EQ(highScores[10].name, "JJJ") << c.name << " " << c.score;
       EXPECT_EQ(game.side[1].finalScore, c.score) << "a side that did not enter keeps its score";
       continue;
@@ -107,8 +107,8 @@ TEST_F(HighScoreTest, OffersEnterOnlyAboveALowerScore) {
     EXPECT_EQ(highScores[c.row].name, c.stored) << c.name << " " << c.score;
     EXPECT_EQ(highScores[c.row].score, c.score) << c.name;
     EXPECT_EQ(highScores[c.row].fighter, 3);
-    for (int r = 1; r <= 10; ++r) EXPECT_NE(highScores[r].name, "JJJ") << "the old row 10 is dropped";
-    for (int r = 1; r < 10; ++r) EXPECT_GE(highScores[r].score, highScores[r + 1].score);
+    for (int r = 1; r <= 10; ++r) { EXPECT_NE(highScores[r].name, "JJJ") << "the old row 10 is dropped"; }
+    for (int r = 1; r < 10; ++r) { EXPECT_GE(highScores[r].score, highScores[r + 1].score); }
     // The same game is never entered twice.
     EXPECT_EQ(fighter[1].score, 0);
     EXPECT_EQ(game.side[1].finalScore, 0);
@@ -206,10 +206,10 @@ TEST_F(HighScoreTest, ShortOrDamagedFilesKeepDefaultsForTheRowsNotRead) {
     TakeEvents();
     Load(text);
     EXPECT_EQ(Count(TakeEvents(), "No Highscores found. Using defaults?"), 1) << text;
-    for (int r = 1; r <= rowsRead; ++r) EXPECT_EQ(highScores[r].name, Numbered("X", r)) << text;
+    for (int r = 1; r <= rowsRead; ++r) { EXPECT_EQ(highScores[r].name, Numbered("X", r)) << text; }
     // The defaults below, in order.
     EXPECT_EQ(highScores[10].name, "JJJ") << text;
-    for (int r = 1; r < 10; ++r) EXPECT_GE(highScores[r].score, highScores[r + 1].score) << text;
+    for (int r = 1; r < 10; ++r) { EXPECT_GE(highScores[r].score, highScores[r + 1].score) << text; }
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(InputPoll, EveryButtonKeyOfBothKeySets) {
       SCOPED_TRACE(std::string("player ") + std::to_string(p) + " key " + keys[p][n]);
       Start(std::string("1-2 ") + keys[p][n]);
       Poll();
-      for (int m = 1; m <= 6; ++m) EXPECT_EQ(player[p].button[m], m == n ? 1 : 0);
+      for (int m = 1; m <= 6; ++m) { EXPECT_EQ(player[p].button[m], m == n ? 1 : 0); }
       Poll();
       EXPECT_EQ(player[p].button[n], 2);
       EXPECT_EQ(player[p].inputHistory.View(), std::string(1, static_cast<char>('0' + n)));
@@ -419,13 +419,13 @@ TEST(ControllerSlots, PlayersFollowTheOrderOfConnection) {
       if (s.op == '+') AddController(slots, s.id);
       else RemoveController(slots, s.id);
     }
-    for (const auto& [id, slot] : c.expected) EXPECT_EQ(ControllerSlotOf(slots, id), slot) << "pad " << id;
+    for (const auto& [id, slot] : c.expected) { EXPECT_EQ(ControllerSlotOf(slots, id), slot) << "pad " << id; }
   }
 }
 
 TEST(ControllerSlots, FullTableRefusesMorePads) {
   ControllerSlots slots;
-  for (int id = 0; id < ControllerSlots::kCapacity; ++id) EXPECT_TRUE(AddController(slots, 100 + id));
+  for (int id = 0; id < ControllerSlots::kCapacity; ++id) { EXPECT_TRUE(AddController(slots, 100 + id)); }
   EXPECT_FALSE(AddController(slots, 999));
   EXPECT_EQ(ControllerSlotOf(slots, 999), 0);
   RemoveController(slots, 100);

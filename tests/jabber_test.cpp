@@ -63,7 +63,7 @@ TEST_F(Jabber, TheKnifeLeavesFromTheThrowingArmWithTheStrengthsSpeed) {
     EXPECT_NEAR(knife.x - knife.vx * 16, fromX, 1.0);
     EXPECT_NEAR(knife.y, fromY, 1.0);
     Frames(30);
-    for (int i = 2; i < kProjectileCount; ++i) EXPECT_EQ(fight.projectile[i].type, 0) << "a second knife";
+    for (int i = 2; i < kProjectileCount; ++i) { EXPECT_EQ(fight.projectile[i].type, 0) << "a second knife"; }
     CloseHeadless();
   }
   Open("");
@@ -117,7 +117,7 @@ TEST(JabberMatch, EverySpecialIsThrownInAScriptedMatchToItsEnd) {
   }
   int matchEnd = 0;
   const std::set<int> steps = StepsOfScriptedMatch("JABBER:GEN", script, 6000, matchEnd);
-  for (int entry : {300, 400, 500}) EXPECT_TRUE(steps.count(entry + 1)) << "special " << entry << " never ran";
+  for (int entry : {300, 400, 500}) { EXPECT_TRUE(steps.count(entry + 1)) << "special " << entry << " never ran"; }
   EXPECT_GT(matchEnd, 0) << "the match did not end";
 }
 

@@ -55,7 +55,7 @@ TEST(MoveList, PrintsEveryMoveOfGenWithItsInputDamageAndTiming) {
     std::string line;
     for (const auto& l : lines)
       if (l.rfind(parts[0], 0) == 0) line = l;
-    for (const auto& part : parts) EXPECT_NE(line.find(part), std::string::npos) << "'" << part << "' in: " << line;
+    for (const auto& part : parts) { EXPECT_NE(line.find(part), std::string::npos) << "'" << part << "' in: " << line; }
   }
 }
 

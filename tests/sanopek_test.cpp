@@ -114,7 +114,7 @@ TEST_F(Sanopek, SuperjumpDriftsFurtherAndHeSteersInTheAir) {
     }
     ASSERT_TRUE(flew);
     EXPECT_NEAR(fastest, c.fastest, 1e-9);
-    if (c.lowestVx < 0) EXPECT_LT(lowest, c.lowestVx) << "steered back";
+    if (c.lowestVx < 0) { EXPECT_LT(lowest, c.lowestVx) << "steered back"; }
     else EXPECT_GE(lowest, 0);
     CloseHeadless();
   }

@@ -117,7 +117,7 @@ TEST(SkatoMatch, EverySpecialIsThrownInAScriptedMatchToItsEnd) {
   }
   int matchEnd = 0;
   const std::set<int> steps = StepsOfScriptedMatch("SKATO:GEN", script, 6000, matchEnd);
-  for (int entry : {300, 400, 500, 550}) EXPECT_TRUE(steps.count(entry + 1)) << "special " << entry << " never ran";
+  for (int entry : {300, 400, 500, 550}) { EXPECT_TRUE(steps.count(entry + 1)) << "special " << entry << " never ran"; }
   EXPECT_GT(matchEnd, 0) << "the match did not end";
 }
 

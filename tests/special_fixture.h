@@ -50,8 +50,8 @@ class SpecialTest : public FightTest {
       EXPECT_GT(me.step, c.entry) << "the entry row runs on the frame of the input";
       EXPECT_LT(me.step, c.entry + c.steps);
       EXPECT_EQ(me.attackStrength, c.strength);
-      if (c.holdDown > 0) EXPECT_DOUBLE_EQ(me.holdDown, 0) << "the charge is spent";
-      if (c.holdLeft > 0) EXPECT_DOUBLE_EQ(me.holdLeft, 0) << "the charge is spent";
+      if (c.holdDown > 0) { EXPECT_DOUBLE_EQ(me.holdDown, 0) << "the charge is spent"; }
+      if (c.holdLeft > 0) { EXPECT_DOUBLE_EQ(me.holdLeft, 0) << "the charge is spent"; }
     }
     CloseHeadless();
   }

@@ -177,8 +177,8 @@ TEST_F(StageDrawTest, FarLayersScrollSlowerThanTheFloor) {
         EXPECT_LE(dx, kMove - 8) << "the far layer keeps pace with the floor";
         EXPECT_GE(dy, 1);
         EXPECT_LE(dy, kRise - 2);
-        if (c.farX > 0) EXPECT_NEAR(dx, c.farX * kMove, 1);
-        if (c.farY > 0) EXPECT_NEAR(dy, c.farY * kRise, 1);
+        if (c.farX > 0) { EXPECT_NEAR(dx, c.farX * kMove, 1); }
+        if (c.farY > 0) { EXPECT_NEAR(dy, c.farY * kRise, 1); }
       }
     }
   }

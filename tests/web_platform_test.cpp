@@ -32,7 +32,7 @@ TEST(WebKeys, PhysicalKeyNamesGiveTheWindowBackendsKeys) {
       {"Digit", -1},          {"Digit10", -1},        {"F0", -1},               {"F01", -1},
       {"F13", -1},            {"F1x", -1},            {"Numpad1", -1},          {"MetaLeft", -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromDomCode(c.code), c.vk) << "'" << c.code << "'";
+  for (const Case& c : cases) { EXPECT_EQ(VirtualKeyFromDomCode(c.code), c.vk) << "'" << c.code << "'"; }
 }
 
 TEST(WebKeys, EveryKeyOfBothPlayersAndTheCabinetCanBePressed) {
@@ -68,7 +68,7 @@ TEST(WebKeys, TheBrowserKeepsItsOwnShortcuts) {
       {'R', true, false},   // Ctrl+R reloads
       {-1, false, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(GameTakesKey(c.vk, c.ctrlOrMeta), c.taken) << c.vk;
+  for (const Case& c : cases) { EXPECT_EQ(GameTakesKey(c.vk, c.ctrlOrMeta), c.taken) << c.vk; }
 }
 
 // Which of player 1's keys a pad in the standard layout holds.
@@ -131,8 +131,8 @@ TEST(WebPads, APadWithFewButtonsOrAxesIsReadOnlyAsFarAsItGoes) {
   // beyond them are never read.
   auto down = Player1Keys(buttons, 4, axes, 0);
   const PlayerKeySet& k = kPlayerKeySets[1];
-  for (int vk : {k.start, k.coin, k.up, k.left, k.button[3], k.button[6]}) EXPECT_FALSE(down[static_cast<size_t>(vk)]);
-  for (int vk : {k.button[1], k.button[2], k.button[4], k.button[5]}) EXPECT_TRUE(down[static_cast<size_t>(vk)]);
+  for (int vk : {k.start, k.coin, k.up, k.left, k.button[3], k.button[6]}) { EXPECT_FALSE(down[static_cast<size_t>(vk)]); }
+  for (int vk : {k.button[1], k.button[2], k.button[4], k.button[5]}) { EXPECT_TRUE(down[static_cast<size_t>(vk)]); }
 }
 
 // The browser build's to_chars must write what the desktop's does, or the
@@ -158,14 +158,14 @@ TEST(WebDoubleText, WritesWhatTheDesktopLibraryWrites) {
                                 std::numeric_limits<double>::max(), 32767.0, -32768.0, 0.001, 4.35,
                                 9007199254740993.0, 18014398509481988.0, 1.2345678901234567e20, 9.87e17};
   for (double v : fixedValues)
-    for (int mode = 0; mode < 3; ++mode) EXPECT_EQ(Lent(v, mode), Desktop(v, mode)) << v << " mode " << mode;
+    for (int mode = 0; mode < 3; ++mode) { EXPECT_EQ(Lent(v, mode), Desktop(v, mode)) << v << " mode " << mode; }
   // And a spread of doubles of every size.
   std::mt19937_64 random(12345);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-30, 30);
   for (int i = 0; i < 3000; ++i) {
     double v = mantissa(random) * std::pow(10.0, exponent(random));
-    for (int mode = 0; mode < 2; ++mode) ASSERT_EQ(Lent(v, mode), Desktop(v, mode)) << v << " mode " << mode;
+    for (int mode = 0; mode < 2; ++mode) { ASSERT_EQ(Lent(v, mode), Desktop(v, mode)) << v << " mode " << mode; }
   }
 }
 

@@ -297,8 +297,11 @@ void CarryOutSpecial(Fighter& me, const Fighter& them, const CarryRow& row, Play
       break;
     }
     case Carry::kMonkeyFling:
+      // Crouch, and in the option's last 50 ms fling. The last frame flings
+      // whatever the frame's length: with frames of 50 ms or more the
+      // timer may never be seen below 50, and he would crouch for ever.
       fight.cmdY = 2;
-      if (me.aiTimer < 50) Press(6);
+      if (me.aiTimer < 50 || me.aiTimer <= engine.frameDelta) Press(6);
       break;
     case Carry::kButton:
       Press(me.aiButton);

@@ -160,6 +160,31 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
   }
 }
 
+// Holding the opponent overhead, the computer DAZIDI flings him at any frame
+// length: the fling's button comes in the option's last 50 ms, which frames of
+// 50 ms or more may never show.
+TEST_F(ComputerSpecialsTest, TheHoldEndsInAFlingAtEveryFrameLength) {
+  for (int frameMs : {16, 33, 50, 100}) {
+    SCOPED_TRACE(std::to_string(frameMs) + " ms frames");
+    CloseHeadless();
+    Open("", frameMs);
+    const SpecialCase c{"SPECIAL MONKEYFLING", 2, 440, 400, nullptr, false, 500, 0};
+    Place(c);
+    Fighter& me = fighter[2];
+    Fighter& them = fighter[1];
+    me.state = "MONKEY";
+    me.step = 453;
+    me.grabState = 1;
+    them.grabState = 2;
+    them.state = "MONKEY_GRABBED";
+    // Ten seconds of game time: ten copies each of walking, attacking and
+    // flinging are on offer, so a fling is due long before.
+    EXPECT_TRUE(RunUntil([&] { return InMove(me, 500); }, 10000 / frameMs))
+        << "still holding: step " << me.step << ", option " << me.aiOption.CStr();
+    EXPECT_TRUE(RunUntil([&] { return me.grabState == 0 && them.grabState == 0; }, 3000 / frameMs));
+  }
+}
+
 TEST_F(ComputerSpecialsTest, EveryMoveTheComputerIsToDoHasAWayOfBeingCarriedOut) {
   ASSERT_NE(FighterDefinition(9), nullptr);
   for (int id = 1; id <= 12; ++id) {

@@ -291,8 +291,24 @@ void StartRematch() {
   StartQuickFight(q);
 }
 
+// KVO_SOAK_DUMP_FROM=N prints both fighters on every frame from N on, to
+// see what led to a broken rule.
+void DumpFrame(int frame) {
+  static const long from = std::getenv("KVO_SOAK_DUMP_FROM") ? std::atol(std::getenv("KVO_SOAK_DUMP_FROM")) : 0;
+  if (from <= 0 || frame < from) return;
+  std::printf("%d %s t%d", frame, game.phase.CStr(), fight.roundTimer);
+  for (int side = 1; side <= 2; ++side) {
+    const Fighter& f = fighter[side];
+    std::printf(" | %d c%d st%d %.0f %s p%d g%d x%.0f y%.0f h%.0f b%.1f ai'%s' %.0f cl%d", side, f.characterId, f.step,
+                f.stepTimer, f.state.CStr(), f.pose, f.grabState, f.x, f.y, f.health, f.balance, f.aiOption.CStr(),
+                f.aiTimer, f.controlsLive);
+  }
+  std::printf("\n");
+}
+
 void CheckFrame() {
   const int frame = RunnerFrameNumber();
+  DumpFrame(frame);
   if (game.credits < 0 || game.credits > 99) Report(frame, "credits " + std::to_string(game.credits));
   if (game.gameState < kStateNone || game.gameState > kStateEnding)
     Report(frame, "game state " + std::to_string(game.gameState));

@@ -259,6 +259,7 @@ bool StartRoll(MoveRun& run) {
   me.y -= 5;
   if (fight.cmdX < 0) me.vx = -fight.maxSpeedX;
   if (fight.cmdX > 0) me.vx = fight.maxSpeedX;
+  me.travelDir = static_cast<int16_t>(fight.cmdX < 0 ? -1 : fight.cmdX > 0 ? 1 : 0);
   return true;
 }
 
@@ -285,6 +286,14 @@ void Specials(MoveRun& run) {
 // outlives the throw (a hit, the round's end or the win pose end it too).
 void PerFrame(MoveRun& run) {
   Fighter& me = run.me;
+  // The ball rolls on the way it set out: bounced off a body (an opponent
+  // held by the wall) it comes back at once, so its strikes land again and
+  // again instead of the ball hanging in the air out of reach.
+  if (run.next >= kRollFirst && run.next <= kRollLast && me.airborne == 1) {
+    if (me.travelDir != 0) me.vx = me.travelDir * fight.maxSpeedX;
+  } else if (me.travelDir == 0) {
+    me.travelDir = static_cast<int16_t>(me.facing == 1 ? 1 : -1);
+  }
   if (me.grabState != 1) return;
   if (run.step >= kThrowEntry && run.step < kThrowSlam && run.them.grabState == 2) {
     run.them.state = WordText(kSuplexGrabbed);

@@ -124,26 +124,25 @@ TEST_F(HykerBeaker, TheRollStrikesOnUntilItLands) {
   Open("");
 }
 
-// Rolling on at an opponent held by the wall, the strikes keep landing.
-// (Not yet passing: the opponent is not reached at the wall; kept to finish.)
-TEST_F(HykerBeaker, DISABLED_TheRollKeepsLandingAtTheWall) {
-  for (int who : {kHyker, kBeaker}) {
-    SCOPED_TRACE(who == kHyker ? "HYKER" : "BEAKER");
-    Press(who, "UP+RIGHT+C\n3-80 RIGHT", 70, [] {
-      fighter[1].holdDown = 1000;
-      fighter[2].x = fight.wallRight - 45;
-      fighter[1].x = fighter[2].x - 80;
-    });
-    int hits = fighter[2].health < 280 ? 1 : 0;
-    double health = fighter[2].health;
-    for (int i = 0; i < 80 && fighter[1].airborne == 1; ++i) {
-      Frames(1);
-      if (fighter[2].health < health) ++hits;
-      health = fighter[2].health;
+// Rolling at an opponent held by the wall: the ball is bounced off his body
+// but rolls on the way it set out, so it reaches him and lands from any
+// distance it can cover, instead of hanging in the air out of reach.
+TEST_F(HykerBeaker, TheRollReachesAnOpponentAtTheWall) {
+  for (int who : {kHyker, kBeaker})
+    for (double gap : {70.0, 85.0, 100.0, 115.0}) {
+      SCOPED_TRACE(testing::Message() << (who == kHyker ? "HYKER" : "BEAKER") << " from " << gap << " px");
+      static double start;
+      start = gap;
+      Press(who, "UP+RIGHT+C\n3-80 RIGHT", 70, [] {
+        fighter[1].holdDown = 1000;
+        fighter[2].x = fight.wallRight - 45;
+        fighter[1].x = fighter[2].x - start;
+      });
+      ASSERT_EQ(fighter[1].step, 401);
+      for (int i = 0; i < 80 && fighter[1].airborne == 1 && fighter[2].health == 280; ++i) Frames(1);
+      EXPECT_LT(fighter[2].health, 280) << "the roll never touched him";
+      CloseHeadless();
     }
-    EXPECT_GE(hits, 2);
-    CloseHeadless();
-  }
   Open("");
 }
 

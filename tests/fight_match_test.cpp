@@ -245,7 +245,7 @@ TEST(WholeMatch, ScriptedGenAgainstGenPlaysToTheMatchEnd) {
   }
   dir.Write("match.txt", script);
   const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
+  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
                               " --frames 7000 --fight GEN:GEN --input " + (dir.Path() / "match.txt").string() +
                               " --trace " + trace + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

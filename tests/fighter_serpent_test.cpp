@@ -170,7 +170,7 @@ TEST(SerpentMatch, ScriptedFightReachesEverySpecialAndTheMatchEnd) {
       }
     dir.Write("keys.txt", script);
     const std::string trace = (dir.Path() / "trace.jsonl").string();
-    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
+    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
                                 " --frames 6000 --frame-ms 20 --fight " + name + ":GEN:3 --input " +
                                 (dir.Path() / "keys.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

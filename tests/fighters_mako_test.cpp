@@ -221,7 +221,7 @@ TEST(MakoShadowMatch, ScriptedFightsReachEverySpecialAndTheMatchEnd) {
     }
     dir.Write("match.txt", script);
     const std::string trace = (dir.Path() / "trace.jsonl").string();
-    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
+    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
                                 " --frames 5000 --fight " + name + ":GEN --input " +
                                 (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -159,7 +159,8 @@ TEST_F(FyrConfTest, SettingsListingNamesEveryValueAndTheFlags) {
 }
 
 TEST(FyrConfProgram, PrintSettingsListsTheGameSettings) {
-  std::string command = std::string(KVO_SYSTEM_EXE) + " --print-settings --workdir " + KVO_GAME_DIR + " 2>&1";
+  TempDir dir;  // the start-up writes its log
+  std::string command = std::string(KVO_SYSTEM_EXE) + " --print-settings --workdir " + CopyOfGame(dir) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

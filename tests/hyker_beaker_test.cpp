@@ -191,7 +191,7 @@ TEST(HykerBeakerMatch, ScriptedFightsAgainstGenReachEverySpecialAndTheMatchEnd) 
     TempDir dir;
     dir.Write("keys.txt", script);
     const std::string trace = (dir.Path() / "trace.jsonl").string();
-    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
+    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
                                 " --frame-ms 24 --frames 10000 --fight " + name + ":GEN --input " +
                                 (dir.Path() / "keys.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -40,7 +40,7 @@ inline MatchTrace RunScriptedMatch(const std::string& fight, int frames, const K
   TempDir dir;
   dir.Write("match.txt", script.text);
   const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR + " --frames " +
+  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) + " --frames " +
                               std::to_string(frames) + " --fight " + fight + " --input " +
                               (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
   MatchTrace out;

@@ -65,7 +65,7 @@ inline std::set<int> StepsOfScriptedMatch(const std::string& fight, const std::s
   TempDir dir;
   dir.Write("match.txt", script);
   const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + KVO_GAME_DIR +
+  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
                               " --frames " + std::to_string(frames) + " --fight " + fight + " --input " +
                               (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
   std::set<int> steps;

@@ -48,6 +48,18 @@ void TempDir::Write(const std::string& name, const std::string& contents) const 
   out << contents;
 }
 
+std::string CopyOfGame(const TempDir& dir) {
+  namespace fs = std::filesystem;
+  const fs::path game = dir.Path() / "game";
+  fs::create_directories(game);
+  for (const fs::directory_entry& entry : fs::directory_iterator(KVO_GAME_DIR)) {
+    const fs::path to = game / entry.path().filename();
+    if (entry.is_directory()) fs::create_directory_symlink(entry.path(), to);
+    else fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+  }
+  return game.string();
+}
+
 std::string TempDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -25,6 +25,12 @@ class TempDir {
   std::filesystem::path previous_;
 };
 
+// A private game directory inside `dir` for a run of the program, which
+// writes its scores, statistics and log where it runs: the build's own game
+// directory stays as the build made it for every other test, also while tests
+// run side by side. The files are copied; the data directory is linked.
+std::string CopyOfGame(const TempDir& dir);
+
 // Opens the headless platform with a key script and a frame length, resets
 // every game record and records events (read them with TraceEventsText()).
 void OpenHeadless(const std::string& script = "", int frameMs = 16, int width = 640, int height = 480);

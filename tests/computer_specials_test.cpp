@@ -52,6 +52,15 @@ class ComputerSpecialsTest : public FightTest {
   }
 };
 
+// DAZIDI holding the opponent overhead after his grab.
+void HoldingOverhead(Fighter& me, Fighter& them) {
+  me.state = "MONKEY";
+  me.step = 453;
+  me.grabState = 1;
+  them.grabState = 2;
+  them.state = "MONKEY_GRABBED";
+}
+
 bool InMove(const Fighter& f, int entry) {
   const FighterDef* def = FighterDefinition(f.characterId);
   const MoveDef* move = def ? FindMove(*def, static_cast<int16_t>(entry)) : nullptr;
@@ -64,10 +73,6 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
     me.state = "DUCK";
     me.step = 21;
   };
-  auto theyCrouch = [](Fighter&, Fighter& them) {
-    them.state = "DUCK";
-    them.step = 21;
-  };
   // In the air at the top of a jump, `above` px over the ground.
   auto jumping = [](double above) {
     return [above](Fighter& me, Fighter&) {
@@ -77,14 +82,6 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
       me.y = kGroundY - above;
       me.vy = 0;
     };
-  };
-  // Holding the opponent overhead after DAZIDI's grab.
-  auto holding = [](Fighter& me, Fighter& them) {
-    me.state = "MONKEY";
-    me.step = 453;
-    me.grabState = 1;
-    them.grabState = 2;
-    them.state = "MONKEY_GRABBED";
   };
   // Coming down in MAKO's or SHADOW's titoo jump.
   auto titooJump = [](Fighter& me, Fighter&) {
@@ -106,7 +103,7 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
       {"SPECIAL WHIZZ", 1, 520, 400, none, false, 400, 0},
       {"SPECIAL MONKEYFLIP", 2, 540, 400, none, false, 300, -1},
       {"SPECIAL BRAINDAMAGE", 2, 440, 400, jumping(120), false, 400, 0},
-      {"SPECIAL MONKEYFLING", 2, 440, 400, holding, false, 500, 0},
+      {"SPECIAL MONKEYFLING", 2, 440, 400, HoldingOverhead, false, 500, 0},
       {"SPECIAL KNIFE", 3, 700, 400, none, false, 400, 0},
       {"SPECIAL JABBERUPPERCUT", 3, 460, 400, none, false, 300, 0},
       {"SPECIAL JABBEROVERHEAD", 3, 460, 400, crouching, false, 500, 0},
@@ -168,15 +165,11 @@ TEST_F(ComputerSpecialsTest, TheHoldEndsInAFlingAtEveryFrameLength) {
     SCOPED_TRACE(std::to_string(frameMs) + " ms frames");
     CloseHeadless();
     Open("", frameMs);
-    const SpecialCase c{"SPECIAL MONKEYFLING", 2, 440, 400, nullptr, false, 500, 0};
+    const SpecialCase c{"SPECIAL MONKEYFLING", 2, 440, 400, HoldingOverhead, false, 500, 0};
     Place(c);
     Fighter& me = fighter[2];
     Fighter& them = fighter[1];
-    me.state = "MONKEY";
-    me.step = 453;
-    me.grabState = 1;
-    them.grabState = 2;
-    them.state = "MONKEY_GRABBED";
+    c.setup(me, them);
     // Ten seconds of game time: ten copies each of walking, attacking and
     // flinging are on offer, so a fling is due long before.
     EXPECT_TRUE(RunUntil([&] { return InMove(me, 500); }, 10000 / frameMs))

@@ -236,23 +236,17 @@ TEST_F(FightMatch, GensChargeFlurryNeedsAFullSecondAndTakesItsStrength) {
 
 // The real program: two players, one of them attacking, to the end of the match.
 TEST(WholeMatch, ScriptedGenAgainstGenPlaysToTheMatchEnd) {
-  TempDir dir;
   std::string script;
   // Player 1 walks in and kicks every 80 frames; player 2 stands.
   for (int f = 300; f < 7000; f += 80) {
     script += std::to_string(f) + "-" + std::to_string(f + 14) + " RIGHT\n";
     script += std::to_string(f + 15) + " D\n";
   }
-  dir.Write("match.txt", script);
-  const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
-                              " --frames 7000 --fight GEN:GEN --input " + (dir.Path() / "match.txt").string() +
-                              " --trace " + trace + " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(trace);
-  std::string line, sounds;
+  std::vector<std::string> trace;
+  ASSERT_TRUE(RunProgram("--frames 7000 --fight GEN:GEN", script, trace));
+  std::string sounds;
   int firstDamageFrame = 0, knockOutFrame = 0, matchEndFrame = 0, frame = 0;
-  while (std::getline(in, line)) {
+  for (const std::string& line : trace) {
     ++frame;
     for (const char* name : {"round.wav", "1.wav", "2.wav", "fight.wav", "gen.wav", "wins.wav", "perfect.wav"})
       if (line.find(std::string("{\"sound\":\"") + name + "\"}") != std::string::npos) sounds += name + std::string(" ");

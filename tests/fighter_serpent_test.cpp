@@ -154,7 +154,6 @@ TEST_F(Serpent, SlitherEndsAtTheWallOrOnUpAndChainsLow) {
 TEST(SerpentMatch, ScriptedFightReachesEverySpecialAndTheMatchEnd) {
   for (const char* name : {"SNAKEY", "PYTHON"}) {
     SCOPED_TRACE(name);
-    TempDir dir;
     // The round is in play from about frame 200 (20 ms frames). The flying
     // bite comes first and carries the serpent over the opponent: from then on
     // it faces left, and forward is LEFT.
@@ -168,22 +167,12 @@ TEST(SerpentMatch, ScriptedFightReachesEverySpecialAndTheMatchEnd) {
         script += std::to_string(f) + "-" + std::to_string(f + 10) + (block % 2 ? " RIGHT\n" : " LEFT\n");
         script += std::to_string(f + 12) + " C\n";
       }
-    dir.Write("keys.txt", script);
-    const std::string trace = (dir.Path() / "trace.jsonl").string();
-    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
-                                " --frames 6000 --frame-ms 20 --fight " + name + ":GEN:3 --input " +
-                                (dir.Path() / "keys.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace);
-    std::string line;
+    std::vector<std::string> trace;
+    ASSERT_TRUE(RunProgram("--frames 6000 --frame-ms 20 --fight " + std::string(name) + ":GEN:3", script, trace));
     std::set<int> steps;
     bool matchEnd = false;
-    while (std::getline(in, line)) {
-      const size_t at = line.find("\"fighter1\":{");
-      if (at != std::string::npos) {
-        const size_t step = line.find("\"step\":", at);
-        if (step != std::string::npos) steps.insert(std::atoi(line.c_str() + step + 7));
-      }
+    for (const std::string& line : trace) {
+      if (int step = 0; Fighter1Step(line, step)) steps.insert(step);
       matchEnd = matchEnd || line.find("\"roundsWon\":2") != std::string::npos;
     }
     for (int entry : {kNeckBiteEntry, kSlitherEntry, kUnslitherEntry, kFlyingBiteEntry})

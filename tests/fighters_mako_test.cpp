@@ -203,7 +203,6 @@ TEST_F(MakoShadow, TheStampLandsOnceWithTheStrengthsDamage) {
 TEST(MakoShadowMatch, ScriptedFightsReachEverySpecialAndTheMatchEnd) {
   for (const char* name : {"MAKO", "SHADOW"}) {
     SCOPED_TRACE(name);
-    TempDir dir;
     std::string script;
     // A round of specials, repeated: walk in and throw, the titoo jump and
     // its stamp, the loonga, another throw; every other round walks the other
@@ -219,16 +218,10 @@ TEST(MakoShadowMatch, ScriptedFightsReachEverySpecialAndTheMatchEnd) {
       script += at(f + 240) + "-" + at(f + 310) + " DOWN\n" + at(f + 311) + "-" + at(f + 312) + " UP\n" + at(f + 313) +
                 " UP+D\n";
     }
-    dir.Write("match.txt", script);
-    const std::string trace = (dir.Path() / "trace.jsonl").string();
-    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
-                                " --frames 5000 --fight " + name + ":GEN --input " +
-                                (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace);
-    std::string line;
+    std::vector<std::string> trace;
+    ASSERT_TRUE(RunProgram("--frames 5000 --fight " + std::string(name) + ":GEN", script, trace));
     bool titoo = false, stamp = false, loonga = false, grab = false, matchEnd = false;
-    while (std::getline(in, line)) {
+    for (const std::string& line : trace) {
       const size_t f1 = line.find("\"fighter1\":{");
       if (f1 == std::string::npos) continue;
       const std::string steps = line.substr(f1, line.find("\"fighter2\":{") - f1);

@@ -188,21 +188,13 @@ TEST(HykerBeakerMatch, ScriptedFightsAgainstGenReachEverySpecialAndTheMatchEnd) 
   }
   for (const char* name : {"HYKER", "BEAKER"}) {
     SCOPED_TRACE(name);
-    TempDir dir;
-    dir.Write("keys.txt", script);
-    const std::string trace = (dir.Path() / "trace.jsonl").string();
-    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
-                                " --frame-ms 24 --frames 10000 --fight " + name + ":GEN --input " +
-                                (dir.Path() / "keys.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace);
-    std::string line;
+    std::vector<std::string> trace;
+    ASSERT_TRUE(RunProgram("--frame-ms 24 --frames 10000 --fight " + std::string(name) + ":GEN", script, trace));
     bool throwSeen = false, rollSeen = false, chargeSeen = false, won = false;
-    while (std::getline(in, line) && !won) {
-      const size_t one = line.find("\"fighter1\":{");
-      const size_t step = line.find("\"step\":", one);
-      if (one == std::string::npos || step == std::string::npos) continue;
-      const int s = std::atoi(line.c_str() + step + 7);
+    for (size_t i = 0; i < trace.size() && !won; ++i) {
+      const std::string& line = trace[i];
+      int s = 0;
+      if (!Fighter1Step(line, s)) continue;
       throwSeen = throwSeen || s == 300 || s == 301;
       rollSeen = rollSeen || s == 400 || s == 401;
       chargeSeen = chargeSeen || s == 500 || s == 501;

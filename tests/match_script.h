@@ -37,20 +37,13 @@ struct MatchTrace {
 // Runs `kvo_system --fight FIGHT` for `frames` frames with the script for
 // player 1 and reads the trace.
 inline MatchTrace RunScriptedMatch(const std::string& fight, int frames, const KeyScript& script) {
-  TempDir dir;
-  dir.Write("match.txt", script.text);
-  const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) + " --frames " +
-                              std::to_string(frames) + " --fight " + fight + " --input " +
-                              (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
+  std::vector<std::string> trace;
   MatchTrace out;
-  out.ran = std::system(command.c_str()) == 0;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find("\"fighter1\":{");
-    if (at == std::string::npos) continue;
-    const size_t step = line.find("\"step\":", at);
-    if (step != std::string::npos) out.steps1.insert(std::stoi(line.substr(step + 7)));
+  out.ran = RunProgram("--frames " + std::to_string(frames) + " --fight " + fight, script.text, trace);
+  for (const std::string& line : trace) {
+    int step = 0;
+    if (!Fighter1Step(line, step)) continue;
+    out.steps1.insert(step);
     const size_t side = line.find("\"side1\":{");
     if (side != std::string::npos && line.find("\"roundsWon\":2", side) < line.find('}', side)) out.side1Won = true;
   }

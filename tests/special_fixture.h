@@ -62,25 +62,15 @@ class SpecialTest : public FightTest {
 // the first frame on which a side had won two rounds (0: never).
 inline std::set<int> StepsOfScriptedMatch(const std::string& fight, const std::string& script, int frames,
                                           int& matchEndFrame) {
-  TempDir dir;
-  dir.Write("match.txt", script);
-  const std::string trace = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) +
-                              " --frames " + std::to_string(frames) + " --fight " + fight + " --input " +
-                              (dir.Path() / "match.txt").string() + " --trace " + trace + " > /dev/null 2>&1";
+  std::vector<std::string> trace;
   std::set<int> steps;
   matchEndFrame = 0;
-  if (std::system(command.c_str()) != 0) return steps;
-  std::ifstream in(trace);
-  std::string line;
-  int frame = 0;
-  while (std::getline(in, line)) {
-    ++frame;
-    const size_t f1 = line.find("\"fighter1\":{");
-    if (f1 == std::string::npos) continue;
-    const size_t at = line.find("\"step\":", f1);
-    if (at != std::string::npos) steps.insert(std::atoi(line.c_str() + at + 7));
-    if (!matchEndFrame && line.find("\"roundsWon\":2") != std::string::npos) matchEndFrame = frame;
+  if (!RunProgram("--frames " + std::to_string(frames) + " --fight " + fight, script, trace)) return steps;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    int step = 0;
+    if (!Fighter1Step(trace[i], step)) continue;
+    steps.insert(step);
+    if (!matchEndFrame && trace[i].find("\"roundsWon\":2") != std::string::npos) matchEndFrame = static_cast<int>(i) + 1;
   }
   return steps;
 }

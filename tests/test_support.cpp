@@ -60,6 +60,28 @@ std::string CopyOfGame(const TempDir& dir) {
   return game.string();
 }
 
+bool RunProgram(const std::string& options, const std::string& keys, std::vector<std::string>& trace) {
+  TempDir dir;
+  dir.Write("keys.txt", keys);
+  const std::string path = (dir.Path() / "trace.jsonl").string();
+  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) + " " +
+                              options + " --input " + (dir.Path() / "keys.txt").string() + " --trace " + path +
+                              " > /dev/null 2>&1";
+  const bool ran = std::system(command.c_str()) == 0;
+  trace.clear();
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) trace.push_back(line);
+  return ran;
+}
+
+bool Fighter1Step(const std::string& line, int& step) {
+  const size_t one = line.find("\"fighter1\":{");
+  const size_t at = one == std::string::npos ? one : line.find("\"step\":", one);
+  if (at == std::string::npos) return false;
+  step = std::atoi(line.c_str() + at + 7);
+  return true;
+}
+
 std::string TempDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 // temporary directories and files, and the recorded events.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -30,6 +31,15 @@ class TempDir {
 // directory stays as the build made it for every other test, also while tests
 // run side by side. The files are copied; the data directory is linked.
 std::string CopyOfGame(const TempDir& dir);
+
+// Runs the real program headless in a private copy of the game directory
+// with these options (for example "--frames 6000 --fight JABBER:GEN") and
+// `keys` as its --input script. True when it ended cleanly; `trace` gets its
+// trace, one line a frame.
+bool RunProgram(const std::string& options, const std::string& keys, std::vector<std::string>& trace);
+
+// The step of side 1's fighter in a trace line; false when the line has none.
+bool Fighter1Step(const std::string& line, int& step);
 
 // Opens the headless platform with a key script and a frame length, resets
 // every game record and records events (read them with TraceEventsText()).

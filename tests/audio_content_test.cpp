@@ -18,6 +18,7 @@
 
 #include "engine/sound_names.h"
 #include "platform/audio.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "fight/physics.h"
 #include "fight/stages.h"
 #include "fighters/roster.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

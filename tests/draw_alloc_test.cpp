@@ -6,6 +6,7 @@
 #include "draw_fixture.h"
 #include "engine/sprites.h"
 #include "engine/text.h"
+#include "test_paths.h"
 
 namespace {
 long allocations = 0;

@@ -8,6 +8,7 @@
 
 #include "draw_fixture.h"
 #include "engine/text.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 namespace {
 

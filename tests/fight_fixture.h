@@ -15,6 +15,7 @@
 #include "game/quickfight.h"
 #include "game/settings.h"
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 class FightTest : public ::testing::Test {
  protected:

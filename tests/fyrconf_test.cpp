@@ -11,6 +11,7 @@
 #include "engine/trace.h"
 #include "game/settings.h"
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 namespace {
 

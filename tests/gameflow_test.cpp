@@ -22,6 +22,7 @@
 #include "game/screens.h"
 #include "game/settings.h"
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "fighters/movelist.h"
 #include "fighters/roster.h"
 #include "tests/fight_fixture.h"
+#include "test_paths.h"
 
 namespace {
 

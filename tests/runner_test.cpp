@@ -9,6 +9,7 @@
 #include "engine/runner.h"
 #include "platform/input_script.h"
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 namespace {
 

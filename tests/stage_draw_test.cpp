@@ -13,6 +13,7 @@
 #include "fight/fight_draw.h"
 #include "fight/stages.h"
 #include "tests/fight_fixture.h"
+#include "test_paths.h"
 
 namespace {
 

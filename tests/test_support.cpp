@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/random.h"
+#include "test_paths.h"
 
 namespace {
 // Tests never need a real screen or sound card: SDL's dummy drivers serve

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 namespace {
 

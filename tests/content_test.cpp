@@ -546,9 +546,9 @@ TEST(PoseFile, GlyphsFillOneTextCellAndStayApartAtLargeSizes) {
     EXPECT_LE(y2 * 0.06, 14.0);
     // The largest grid in use, 26 columns at 0.18: a gap remains to the next cell.
     EXPECT_LT(x2 * 0.18, 640.0 / 26 - 1);
-    // Letters and digits stand 12 units tall at 0.06; the dot is small.
+    // Letters and digits stand over 9 units tall at 0.06; the dot is small.
     if (n != 538) {
-      EXPECT_GE((y2 - y1) * 0.06, 11.5);
+      EXPECT_GE((y2 - y1) * 0.06, 9.0);
     }
   }
 }

@@ -294,10 +294,7 @@ void DrawContinueScreen() {
         hint(25, "BUTTON 4 5 6  ENTERS IT");
         hint(27, "ENTER ?  TO END THE NAME");
         break;
-      case 3:
-        heading("GAME OVER");
-        break;
-      default:
+      default:  // game over: the status line says it
         break;
     }
   }

@@ -121,9 +121,9 @@ k=$(keys "60-$((cont - 1)) SHIFT+O" \
   "$((cont + 250)) Z" "$((cont + 260)) Z" "$((cont + 270)) Z" "$((cont + 280)) Z" "$((cont + 290)) Z" \
   "$((cont + 300)) Z" "$((cont + 310)) Z" "$((cont + 320)) Z" "$((cont + 330)) Z" "$((cont + 340)) Z" \
   "$((entry + 20)) UP" "$((entry + 30)) UP" "$((entry + 40)) A" "$((entry + 60)) UP" "$((entry + 80)) A" \
-  "$((entry + 140)) DOWN" "$((entry + 150)) DOWN" "$((entry + 160)) DOWN" "$((entry + 170)) A")
+  "$((entry + 140)) A" "$((entry + 170)) A")
 shoot "$k" "$((cont + 60)):15_continue_no_credit $((cont + 200)):16_continue_credit \
-  $((entry + 120)):17_name_entry $((entry + 230)):18_game_over" --fight GEN:cpu-DAZIDI --debug
+  $((entry + 120)):17_name_entry $((entry + 260)):18_game_over" --fight GEN:cpu-DAZIDI --debug
 fi
 
 if want ending; then

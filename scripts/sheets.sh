@@ -88,7 +88,8 @@ if want select; then
 echo "select and versus ..."
 fresh
 k=$(keys "10 1" "30 RETURN" "240 RIGHT" "260 RIGHT" "280 DOWN" "330 Z")
-shoot "$k" "220:07_select_0credits 300:08_select_cursor 470:09_versus_sliding 600:10_versus" 
+vs=$(probe "$k" '"gameState":3' --frames 1000)
+shoot "$k" "220:07_select_0credits 300:08_select_cursor $((vs + 20)):09_versus_sliding $((vs + 150)):10_versus"
 
 # 3. Select with credits, a second player joins, both confirm, versus.
 fresh

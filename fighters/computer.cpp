@@ -223,7 +223,6 @@ const CarryRow kCarryRows[] = {
     {"SPECIAL JABBERUPPERCUT", Carry::kChargeRelease},
     {"SPECIAL LOONGA", Carry::kChargeRelease},
     {"SPECIAL JABBEROVERHEAD", Carry::kChargeRelease},
-    {"SPECIAL FLURRY", Carry::kChargeRelease},
     {"SPECIAL ROLL MIDDLE", Carry::kChargeRelease},
     {"SPECIAL ROLL LEFT", Carry::kChargeRelease, Stick::kLeft},
     {"SPECIAL ROLL RIGHT", Carry::kChargeRelease, Stick::kRight},
@@ -288,10 +287,9 @@ void CarryOutSpecial(Fighter& me, const Fighter& them, const CarryRow& row, Play
       const std::string_view digits = me.x < them.x ? row.plusX : row.minusX;
       me.directionLog.Append(digits);
       me.directionLog.KeepLast(kDirectionLogLength);
-      // The motion reading follows a player's stick only: an uppercut motion
-      // the computer writes counts on this frame, or its special could never
-      // start (the button alone gives the normal attack).
-      me.specialMotion = digits == "623" ? 1 : digits == "421" ? 0 : -1;
+      // The uppercut motions are read from a player's stick only: the
+      // computer's "623" / "421" stays in the log and its button starts the
+      // normal attack of that button.
       Press(me.aiButton);
       me.aiTimer = 0;
       break;
@@ -534,7 +532,7 @@ void RunComputerOpponent() {
   PlayerInput& raw = player[side];
 
   ReseedFromClock();
-  me.specialMotion = -1;  // a written motion lasts its own frame
+  me.specialMotion = -1;  // never an uppercut motion: see the motion options
   // Every entry in use lies at or below optionCount: emptying those empties all.
   const int used = fight.optionCount >= 0 && fight.optionCount < kOptionCount ? fight.optionCount : kOptionCount - 1;
   for (int i = 0; i <= used; ++i) fight.optionTable[i] = ComputerOption{};

@@ -32,14 +32,15 @@
 //
 //   charge-and-release (crouch, then up + the option's button in the last
 //   100 ms): "SPECIAL COBRA", "SPECIAL JABBERUPPERCUT", "SPECIAL LOONGA",
-//   "SPECIAL JABBEROVERHEAD", "SPECIAL FLURRY", "SPECIAL ROLL MIDDLE",
+//   "SPECIAL JABBEROVERHEAD", "SPECIAL ROLL MIDDLE",
 //   "SPECIAL ROLL LEFT" (stick left), "SPECIAL ROLL RIGHT" (stick right),
 //   "SPECIAL TITOOJUMP INTO" / "SPECIAL TITOOJUMP AWAY" (stick toward /
 //   away; no button while the step is 400..449)
 //   stick toward + button: "SPECIAL WHIZZ", "SPECIAL KNIFE"
 //   motion written into directionLog + button, then done:
 //   "SPECIAL MONKEYFLIP", "SPECIAL OVERHEAD", "SPECIAL FIREBALL" (236 toward),
-//   "SPECIAL BRAINDAMAGE", "SPECIAL SKATOUPPERCUT" (623 toward),
+//   "SPECIAL BRAINDAMAGE", "SPECIAL SKATOUPPERCUT" (623 toward; the motion
+//   is not read for a computer, so the button starts its normal attack),
 //   "SPECIAL BACKFLIP" (214 toward, i.e. a quarter circle away)
 //   "SPECIAL MONKEYFLING" (hold down, button 6 in the last 50 ms),
 //   "SPECIAL TITOO STAMP" (the button), "NECK BITE", "FLYING BITE",

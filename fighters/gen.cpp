@@ -171,7 +171,8 @@ const MoveDef kMoves[] = {
                {.step = 257, .flags = kAttackFlag}},
      .end = {kJump, 12, 300}},
     // ---- the charge flurry
-    {.name = "charge flurry", .notation = "down-charge, up + 3/2/1", .option = "SPECIAL FLURRY",
+    // (a player's move only: the computer's GEN has no special option)
+    {.name = "charge flurry", .notation = "down-charge, up + 3/2/1",
      .entry = kFlurryEntry, .steps = 24,
      .poses = {pose::kFlurryCoil, pose::kFlurryCoil, pose::kFlurrySpring, pose::kFlurryHook, pose::kFlurrySwap,
                pose::kFlurryCross, pose::kFlurryPalm, pose::kFlurryCross, pose::kFlurrySwap, pose::kFlurryHook,
@@ -229,21 +230,6 @@ void PerFrame(MoveRun& run) {
   if (me.vy >= 0) me.vy = 0;
 }
 
-// The computer's flurry: charged from standing or crouching, on the ground,
-// from as far as the strongest flurry flies (about 370 px). The weak one
-// drifts slowly and suits a close opponent, the strong one covers distance.
-// It is offered to punish an opponent who is open, getting up or jumping
-// in, and otherwise now and then (more often at higher levels): a special
-// that can cut into any walk would otherwise come every time the charge is
-// full.
-void ComputerSpecials(const ComputerView& view) {
-  if (view.myClass == 1 || !view.Charged() || view.distance > 340) return;
-  if (!view.InState("STAND", "DUCK", "LOW_ATTACK")) return;
-  if (!view.Now(0.003, view.Opening(220))) return;
-  const int16_t button = view.StrengthButton(1, 2, 3, 120, 240);
-  AddComputerOption("SPECIAL FLURRY", button, 1, view.ChargeTime(190), view.me.aiWeightSpecial);
-}
-
 } // namespace
 
 const FighterDef kGenFighter = {
@@ -263,5 +249,6 @@ const FighterDef kGenFighter = {
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
     .perFrame = PerFrame,
-    .computerSpecials = ComputerSpecials,
+    // No computer specials: a computer-controlled GEN walks, jumps, ducks,
+    // blocks and attacks; his flurry is a player's move.
 };

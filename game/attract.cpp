@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr double kDemoEnd = 40000;            // a demo fight's length, ms
+constexpr double kDemoAfterKnockOut = 3000;   // how long it goes on after a knock-out
 constexpr std::string_view kDebugCode = "ILXKWDCETJTGPCIFKJE";
 constexpr std::string_view kTitleLine = "        F L I N T   A N D   F U R Y";
 constexpr std::string_view kTournamentLine = "            T O U R N A M E N T    ";
@@ -187,7 +189,16 @@ void UpdateAttract() {
     }
   }
   if (game.phase == "TITLE" && fyr.statsDemoMode == 1) game.phaseTimer = 10001;
-  if (game.phase == "PLAY" && fyr.statsDemoMode == 1 && game.phaseTimer >= 10000) game.phaseTimer = 40000;
+  // A knock-out ends a demo fight 3 s later, as if its time were up: nobody
+  // watches a fighter lying on the floor, nor counts his time as fought.
+  // (The fight clock is reset by the knock-out, so the mark goes by the round
+  // being decided.)
+  const bool demoFight = game.phase == "PLAY" && game.gameState == kStateFight && game.demoMode == 1;
+  if (demoFight && fight.roundWinner != 0 && game.phaseTimer < kDemoEnd - kDemoAfterKnockOut)
+    game.phaseTimer = kDemoEnd - kDemoAfterKnockOut;
+  if (game.phase == "PLAY" && fyr.statsDemoMode == 1 && game.phaseTimer >= 10000 &&
+      game.phaseTimer < kDemoEnd - kDemoAfterKnockOut)
+    game.phaseTimer = kDemoEnd;
   if (game.phase == "TITLE" && game.phaseTimer >= 10000) {
     SetPhase("START PLAY");
     SaveDuelStats();

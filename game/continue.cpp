@@ -234,18 +234,69 @@ void UpdateGameOverState() {
   game.versusMusicStarted = 0;
 }
 
-void DrawTopStatusLines() {
-  for (int s = 1; s <= 2; ++s) DrawStatusLine(s, 5.7, 43, 0.5, 0.06, 64, 32);
+namespace {
+
+// Under a side's top-row status line while it enters its name: what the
+// keys do, small (side 2's right-aligned like its line).
+void DrawTopEntryHint(int s) {
+  const GameSide& side = game.side[s];
+  if (fighter[s].controller != 0 || side.entrySlot <= 0 || side.entryMode != 2) return;
+  constexpr std::string_view kHint = "UP DOWN LETTER  4 5 6 OK";
+  const double column = s == 1 ? 5.7 : 43 + 16 - static_cast<double>(kHint.size());
+  DrawText(column, 1.8, kHint, 10, 1, 0.05, 64, 32);
 }
 
+// The big countdown digit of the continue screen.
+void DrawCountdownDigit(int count) {
+  if (count < 0 || count > 9) return;
+  const char digit = static_cast<char>('0' + count);
+  DrawText(2.6, 2.4, std::string_view(&digit, 1), 11, 9, 0.6, 12, 8);
+}
+
+} // namespace
+
+void DrawTopStatusLines() {
+  for (int s = 1; s <= 2; ++s) {
+    DrawStatusLine(s, 5.7, 43, 0.5, 0.06, 64, 32);
+    DrawTopEntryHint(s);
+  }
+}
+
+// The continue screen: the side's portrait on the right, mirrored so that it
+// hangs from its top right corner and looks into the screen; on the left a
+// heading, the countdown large, the side's status line and what the keys do.
 void DrawContinueScreen() {
   const int shown = game.side[2].entrySlot > 0 ? 2 : 1;
   const Fighter& f = fighter[shown];
-  DrawPinman(PortraitPose(f.characterId, f.colourSet), 600, 67, 1, 1.7, 0);
+  DrawPinman(PortraitPose(f.characterId, f.colourSet), 600, 67, 0, 1.7, 0);
   if (game.side[1].entrySlot > 0 && game.side[2].entrySlot > 0) {
     DrawTopStatusLines();
   } else {
     for (int s = 1; s <= 2; ++s) DrawStatusLine(s, 4, 20.5, 12, 0.08, 40, 20);
+    const GameSide& side = game.side[shown];
+    // Headings on a 24 x 12 grid at 0.18, hints on the 64 x 32 grid.
+    auto heading = [](std::string_view text) { DrawText(1, 1.3, text, 13, 5, 0.18, 24, 12); };
+    auto hint = [](double row, std::string_view text) { DrawText(4, row, text, 10, 1, 0.06, 64, 32); };
+    switch (side.entryMode) {
+      case 1:
+        heading("CONTINUE ?");
+        DrawCountdownDigit(side.continueCount);
+        if (game.credits > 0 || fyr.freePlay == 1) {
+          hint(23, "PRESS START TO FIGHT ON");
+        } else {
+          hint(23, "INSERT A COIN, THEN START");
+        }
+        hint(25, "A BUTTON COUNTS DOWN");
+        break;
+      case 2:
+        heading("YOUR NAME");
+        hint(23, "UP OR DOWN  CHANGES THE LETTER");
+        hint(25, "BUTTON 4 5 6  ENTERS IT");
+        hint(27, "ENTER ?  TO END THE NAME");
+        break;
+      default:  // game over: the status line says it
+        break;
+    }
   }
   DrawCreditCount();
 }

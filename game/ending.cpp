@@ -17,6 +17,10 @@
 namespace {
 
 constexpr double kCharacterInterval = 120;
+// The story's rows: row 7 of 26 puts its three lines between y 129 and 181 of
+// the 480-unit canvas, above the heads of the fighters standing on the last
+// stage, with room between the lines for their outlines.
+constexpr int kStoryRows = 26;
 
 // Three lines joined by "#", each centred on the story grid with leading blanks.
 template <typename LineOf>
@@ -99,7 +103,7 @@ void DrawParade() {
     DrawPinman(PortraitPose(id, 1), x, y, 1, 0.5, 0);
     // The name under the portrait, on the 64 x 32 grid.
     const std::string_view name = rosterTables.fighterName[id].View();
-    const double column = x / 10.0 + 1 - name.size() / 2.0;
+    const double column = (x + 40) / 10.0 + 1 - name.size() / 2.0;  // under the portrait's middle
     DrawText(column, (y + 110) / 15.0, name, FighterTextColour(id, 1), FighterOutlineColour(id, 1), 0.06, 64, 32);
   }
 }
@@ -169,7 +173,7 @@ void DrawEnding() {
     const double row = t < 60000 ? game.storyOffset + 7 : 7;
     const int id = RosterIndex(game.endingFighter);
     DrawText(0, row, game.storyText.View().substr(0, static_cast<size_t>(shown > 0 ? shown : 0)),
-             FighterTextColour(id, 1), FighterOutlineColour(id, 1), 0.08, kStoryColumns, 20);
+             FighterTextColour(id, 1), FighterOutlineColour(id, 1), 0.08, kStoryColumns, kStoryRows);
   }
   if (t >= 51000 && t < 60000) game.storyOffset -= 0.0015 * raw;
   if (t >= 60000 && t < 61000) game.storyOffset = 600;

@@ -202,7 +202,9 @@ void DrawSelect() {
     if (!Human(s)) continue;
     const int id = RosterIndex(game.side[s].selectCursor);
     const int colours = fighter[s].colourSet;
-    DrawPinman(PortraitPose(id, colours), s == 1 ? 24 : 615, 26, 1, 1.1, 0);
+    // Each hangs from its own top corner: side 2's is mirrored, so the two
+    // face each other across the screen.
+    DrawPinman(PortraitPose(id, colours), s == 1 ? 24 : 615, 26, s == 1 ? 1 : 0, 1.1, 0);
     const std::string_view name =
         s == 1 ? rosterTables.fighterName[id].View() : rosterTables.fighterNameRight[id].View();
     DrawText(s == 1 ? 2.5 : 25.6, 10.3, name, FighterTextColour(id, colours), FighterOutlineColour(id, colours), 0.08,

@@ -43,7 +43,9 @@ void DrawVersus() {
   const Fighter& f1 = fighter[1];
   const Fighter& f2 = fighter[2];
   DrawPinman(PortraitPose(f1.characterId, f1.colourSet), game.versusSlide1, 67, 1, 1.4, 0);
-  DrawPinman(PortraitPose(f2.characterId, f2.colourSet), game.versusSlide2, 67, 1, 1.4, 0);
+  // Side 2's portrait is mirrored: it hangs from its top right corner and
+  // faces side 1's.
+  DrawPinman(PortraitPose(f2.characterId, f2.colourSet), game.versusSlide2, 67, 0, 1.4, 0);
   if (game.phaseTimer >= 800) {
     const int id1 = RosterIndex(f1.characterId), id2 = RosterIndex(f2.characterId);
     DrawText(2, 8, rosterTables.fighterName[id1].View(), FighterTextColour(id1, f1.colourSet),

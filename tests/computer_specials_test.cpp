@@ -102,13 +102,11 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
       {"SPECIAL COBRA", 1, 600, 400, none, false, 300, -1},
       {"SPECIAL WHIZZ", 1, 520, 400, none, false, 400, 0},
       {"SPECIAL MONKEYFLIP", 2, 540, 400, none, false, 300, -1},
-      {"SPECIAL BRAINDAMAGE", 2, 440, 400, jumping(120), false, 400, 0},
       {"SPECIAL MONKEYFLING", 2, 440, 400, HoldingOverhead, false, 500, 0},
       {"SPECIAL KNIFE", 3, 700, 400, none, false, 400, 0},
       {"SPECIAL JABBERUPPERCUT", 3, 460, 400, none, false, 300, 0},
       {"SPECIAL JABBEROVERHEAD", 3, 460, 400, crouching, false, 500, 0},
       {"SPECIAL FIREBALL", 4, 700, 400, none, false, 400, 0},
-      {"SPECIAL SKATOUPPERCUT", 4, 460, 400, none, false, 300, 0},
       {"SPECIAL OVERHEAD", 4, 520, 400, none, false, 550, -1},
       {"SPECIAL BACKFLIP", 4, 480, 400, none, true, 500, 1},
       {"SPECIAL ROLL MIDDLE", 5, 460, 400, none, false, 400, 0},
@@ -154,6 +152,52 @@ TEST_F(ComputerSpecialsTest, EachSpecialOptionIsPickedAndStartsItsMove) {
       Frames(12);  // under way
       EXPECT_EQ(me.x > from ? 1 : -1, c.direction) << "from x " << from << " to " << me.x;
     }
+  }
+}
+
+// The uppercut-motion options write "623" / "421" into the direction log,
+// but motion recognition follows a player's stick only: the button starts
+// the fighter's normal attack of that button, never the special.
+TEST_F(ComputerSpecialsTest, UppercutMotionOptionsStartOnlyTheButtonsNormalAttack) {
+  auto none = [](Fighter&, Fighter&) {};
+  auto jumping = [](Fighter& me, Fighter&) {
+    me.state = "JUMP";
+    me.step = 12;
+    me.airborne = 1;
+    me.y = kGroundY - 120;
+    me.vy = 0;
+  };
+  struct Case {
+    SpecialCase place;
+    int button;
+    const char* motion;   // written toward the opponent at -x
+    const char* attack;   // the state of the normal attack
+  };
+  const Case cases[] = {
+      {{"SPECIAL SKATOUPPERCUT", 4, 460, 400, none, false, 300, 0}, 6, "421", "ATTACK"},
+      {{"SPECIAL SKATOUPPERCUT", 4, 460, 400, none, false, 300, 0}, 4, "421", "ATTACK"},
+      {{"SPECIAL BRAINDAMAGE", 2, 440, 400, jumping, false, 400, 0}, 5, "421", "AIR_ATTACK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place.option) + " with button " + std::to_string(c.button));
+    Place(c.place);
+    Fighter& me = fighter[2];
+    me.aiWeightSpecial = me.aiWeightDuck = 0;  // only the given option
+    c.place.setup(me, fighter[1]);
+    me.aiOption = c.place.option;
+    me.aiButton = static_cast<int16_t>(c.button);
+    me.aiTimer = 220;
+    bool wroteMotion = false, attacked = false, special = false;
+    for (int frame = 0; frame < 40; ++frame) {
+      Frames(1);
+      const std::string_view log = me.directionLog.View();
+      if (log.size() >= 3 && log.substr(log.size() - 3) == c.motion) wroteMotion = true;
+      if (me.state == c.attack) attacked = true;
+      if (InMove(me, c.place.entry)) special = true;
+    }
+    EXPECT_TRUE(wroteMotion);
+    EXPECT_TRUE(attacked) << "state " << me.state.CStr() << ", step " << me.step;
+    EXPECT_FALSE(special);
   }
 }
 

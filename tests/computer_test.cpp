@@ -422,9 +422,9 @@ TEST_F(ComputerTest, CarriesOutEachOptionThroughTheCommandWords) {
 TEST_F(ComputerTest, ChargeAndReleaseCrouchesThenPressesInTheLast100Ms) {
   Place(200);
   NothingToPick();
-  Give("SPECIAL FLURRY", 2, 190);
+  Give("SPECIAL JABBEROVERHEAD", 2, 190);
   int frames = 0;
-  while (fighter[2].aiOption == "SPECIAL FLURRY" && frames < 50) {
+  while (fighter[2].aiOption == "SPECIAL JABBEROVERHEAD" && frames < 50) {
     const double left = fighter[2].aiTimer;
     SCOPED_TRACE(std::to_string(left) + " ms left");
     Run();
@@ -440,15 +440,37 @@ TEST_F(ComputerTest, ChargeAndReleaseCrouchesThenPressesInTheLast100Ms) {
   EXPECT_EQ(frames, 12);  // 190 ms in steps of 16
 }
 
-TEST_F(ComputerTest, ChargedFlurryTakesGenIntoTheAir) {
+// GEN's charge flurry is a player's move: a computer GEN charged in front of
+// an open opponent, with every copy going to specials, is offered no special
+// option and never flurries; the option's name is not one it carries out.
+TEST_F(ComputerTest, AComputerGenOffersNoSpecial) {
+  for (const char* theirState : {"OPEN", "STAND"}) {
+    SCOPED_TRACE(theirState);
+    Place(200, 9);
+    NothingToPick();
+    fighter[2].aiWeightSpecial = 10;
+    for (int frame = 0; frame < 300; ++frame) {
+      fighter[2].holdDown = 5000;
+      fighter[2].state = "STAND";
+      fighter[2].step = 0;
+      fighter[1].state = theirState;
+      Run();
+      ASSERT_EQ(Table().find("SPECIAL"), std::string::npos) << Table();
+      ASSERT_FALSE(fighter[2].aiOption.View().starts_with("SPECIAL")) << fighter[2].aiOption.CStr();
+    }
+  }
+  EXPECT_FALSE(ComputerCarriesOut("SPECIAL FLURRY"));
+
+  // Given the flurry's old name anyway, he carries out nothing.
   Place(200);
   NothingToPick();
   fighter[2].holdDown = 1200;
   Give("SPECIAL FLURRY", 3, 190);
-  ASSERT_TRUE(RunUntil([] { return fighter[2].step >= 400 && fighter[2].step <= 423; }, 30));
-  EXPECT_EQ(fighter[2].state, "AIR_ATTACK");
-  EXPECT_EQ(fighter[2].attackStrength, 3);
-  EXPECT_EQ(fighter[2].holdDown, 0);  // the charge is spent
+  for (int frame = 0; frame < 12; ++frame) {
+    Run();
+    EXPECT_EQ(fight.cmdY, 0);
+    EXPECT_EQ(Buttons(), "000000");
+  }
 }
 
 TEST_F(ComputerTest, BlockHoldsAgainstAnAttackAndCountersAtLevelFive) {
@@ -612,14 +634,17 @@ TEST_F(ComputerTest, WeakerComputersDozeAndLevelFourNeverDoes) {
 }
 
 TEST_F(ComputerTest, SpecialsComeOutWhateverElseTheTableOffers) {
-  // An uppercut motion it writes counts on that frame only: the motion
-  // reading follows a player's stick, and the button alone would give the
-  // normal attack.
+  // An uppercut motion it writes goes into the log, but the motion reading
+  // follows a player's stick only: no uppercut motion is seen, on that frame
+  // or the next, and the option is done.
   Place(200);
   NothingToPick();
   Give("SPECIAL SKATOUPPERCUT", 6, 220);
   Run();
-  EXPECT_EQ(fighter[2].specialMotion, 0);  // toward -x, the way it faces
+  EXPECT_EQ(fighter[2].specialMotion, -1);
+  EXPECT_EQ(fighter[2].directionLog.View().substr(fighter[2].directionLog.length - 3), "421");
+  EXPECT_EQ(Buttons(), "000001");
+  EXPECT_EQ(fighter[2].aiOption.View(), "");
   Run();
   EXPECT_EQ(fighter[2].specialMotion, -1);
 
@@ -674,7 +699,7 @@ TEST_F(ComputerTest, ComputerAgainstComputerPlaysAMatchToItsEnd) {
   ASSERT_TRUE(ended) << "round " << fight.roundNumber << ", phase " << game.phase.CStr();
   EXPECT_TRUE(game.side[1].roundsWon == fyr.maxRoundsToWin || game.side[2].roundsWon == fyr.maxRoundsToWin);
   EXPECT_GT(hits, 0);
-  EXPECT_GT(flurryFrames, 0);
+  EXPECT_EQ(flurryFrames, 0);  // the flurry is a player's move: the computer's GEN never uses it
   // The winner's match is over: the game moved on to the next opponent.
   EXPECT_NE(game.gameState, kStateFight);
 }

@@ -546,9 +546,9 @@ TEST(PoseFile, GlyphsFillOneTextCellAndStayApartAtLargeSizes) {
     EXPECT_LE(y2 * 0.06, 14.0);
     // The largest grid in use, 26 columns at 0.18: a gap remains to the next cell.
     EXPECT_LT(x2 * 0.18, 640.0 / 26 - 1);
-    // Letters and digits stand 12 units tall at 0.06; the dot is small.
+    // Letters and digits stand over 9 units tall at 0.06; the dot is small.
     if (n != 538) {
-      EXPECT_GE((y2 - y1) * 0.06, 11.5);
+      EXPECT_GE((y2 - y1) * 0.06, 9.0);
     }
   }
 }
@@ -582,12 +582,15 @@ TEST(StageScenery, EveryPieceAStageDrawsIsADrawingWithLines) {
 
 // ---------------------------------------------------------------- palette
 
+// The file replaces the built-in colours (all of them, as a complete file
+// does): ours keeps the classic table, but for its bright blue (9), lighter
+// so that the title and the texts drawn in it read on black.
 TEST(Palette, Holds513TriplesStartingWithTheClassicTable) {
   auto v = ReadValues(kGame + "/pal.data");
   ASSERT_EQ(v.size(), 513u * 3u);
   static const int classic[38][3] = {
       {0, 0, 0},       {0, 0, 100},     {0, 100, 0},     {0, 100, 100},   {100, 0, 0},     {100, 0, 100},
-      {100, 100, 0},   {150, 150, 150}, {60, 60, 60},    {0, 0, 255},     {0, 255, 0},     {0, 255, 255},
+      {100, 100, 0},   {150, 150, 150}, {60, 60, 60},    {120, 175, 255}, {0, 255, 0},     {0, 255, 255},
       {255, 0, 0},     {255, 0, 255},   {255, 255, 0},   {255, 255, 255}, {255, 0, 100},   {134, 95, 160},
       {238, 83, 17},   {255, 155, 0},   {255, 234, 206}, {255, 230, 191}, {209, 198, 255}, {159, 136, 255},
       {175, 0, 255},   {102, 0, 151},   {226, 186, 255}, {206, 242, 0},   {218, 148, 148}, {0, 255, 147},

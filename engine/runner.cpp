@@ -143,6 +143,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         return false;
       }
       value = args[++i];
+      if (value.empty()) {
+        error = a + " needs a value, not an empty text";
+        return false;
+      }
       return true;
     };
     std::string value;

@@ -1,6 +1,8 @@
 #include "game/datafile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -123,6 +126,33 @@ bool SaveFileAtomically(const char* path, std::string_view contents, int& error)
   }
   error = writer.error ? writer.error : EIO;
   return false;
+}
+
+int RemoveStaleTempFiles(const char* path) {
+  std::string folder = ".", base = path;
+  size_t slash = base.rfind('/');
+  if (slash != std::string::npos) {
+    folder = slash == 0 ? "/" : base.substr(0, slash);
+    base = base.substr(slash + 1);
+  }
+  const std::string prefix = base + ".tmp.";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size() || name.size() > prefix.size() + 9)
+      continue;
+    std::string_view digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
+    // A process that still lives may be saving right now.
+    if (pid <= 0 || pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 namespace {

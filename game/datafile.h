@@ -38,6 +38,11 @@ const char* DataFileErrorText(const DataFileWriter& w);
 // as it was.
 bool SaveFileAtomically(const char* path, std::string_view contents, int& error);
 
+// Removes the temporary files of saves of this file ("PATH.tmp.PID") left by
+// programs that died in the middle of a save (their process is gone). Returns
+// how many were removed.
+int RemoveStaleTempFiles(const char* path);
+
 // A data file that could not be read completely is kept beside it before the
 // first save replaces it, once: its bytes go to "PATH.damaged" or the first
 // free "PATH.damaged.2" .. "PATH.damaged.5". A copy with the same bytes kept

@@ -4,6 +4,7 @@
 // again is not copied again, and at most five copies are kept, the oldest
 // giving way, so a damaged file never stops a good save.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -175,6 +176,26 @@ TEST(DamagedFileNot, SoundMissingOrEmptyFilesMakeNoCopy) {
     c.kind->load(c.kind->file);
     EXPECT_TRUE(c.kind->save(c.kind->file)) << c.kind->file;
     EXPECT_FALSE(fs::exists(dir.Path() / (std::string(c.kind->file) + ".damaged"))) << c.kind->file;
+  }
+  ResetGameState();
+}
+
+// A save cut short by a crash leaves its temporary file; the next start-up
+// removes those of processes that are gone, never one of a living process.
+TEST(DamagedFileNot, TemporaryFilesOfDeadSavesAreRemovedAtStartUp) {
+  for (const DataFileKind* kind : {&kStats, &kScores}) {
+    TempDir dir;
+    ResetGameState();
+    const std::string file = kind->file;
+    const std::string own = file + ".tmp." + std::to_string(getpid());
+    const char* kept[] = {".tmp.1", ".tmp.", ".tmp.12x", ".tmp"};  // init lives; the others are not ours
+    for (const char* k : kept) dir.Write(file + k, "x");
+    dir.Write(file + ".tmp.999999999", "half a save");
+    dir.Write(own, "x");
+    kind->load(kind->file);
+    EXPECT_FALSE(fs::exists(dir.Path() / (file + ".tmp.999999999"))) << file;
+    for (const char* k : kept) EXPECT_TRUE(fs::exists(dir.Path() / (file + k))) << file << k;
+    EXPECT_TRUE(fs::exists(dir.Path() / own)) << file;
   }
   ResetGameState();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/glow.h"
 #include "engine/pinman.h"
 #include "engine/random.h"
 #include "engine/sprites.h"
@@ -210,23 +211,30 @@ void FreeDrop(BloodDrop& d) {
 void DrawFightScene() {
   SetViewOffsets();
   DrawStage();
+  SetDrawLayer(kLayerHud);
   HealthBars();
   WorldZoom();
+  SetDrawLayer(kLayerFigure);
   Fighters();
   DrawProjectiles();
+  SetDrawLayer(kLayerPlain);
   if (fyr.drawWhammys == 1) HitBoxes();
   if (fyr.bloodOn == 1) UpdateAndDrawBlood();
   ScreenZoom();
   if (fyr.duelrec >= 1) DrawComputerDebug();
+  SetDrawLayer(kLayerHud);
   HeadUp();
   if (!(game.phase == "PLAY")) DrawRoundBanner();
+  SetDrawLayer(kLayerPlain);
 }
 
 void DrawStageAndFighters() {
   SetViewOffsets();
   DrawStage();
   WorldZoom();
+  SetDrawLayer(kLayerFigure);
   Fighters();
+  SetDrawLayer(kLayerPlain);
   ScreenZoom();
 }
 
@@ -239,6 +247,8 @@ void DrawStage() {
     DrawLine(ViewX(r), ViewY(400), ViewX(r), ViewY(-600), 7, 0);
     DrawLine(ViewX(l), ViewY(-400), ViewX(r), ViewY(-400), 12, 0);
   }
+  const DrawLayer layer = CurrentDrawLayer();
+  SetDrawLayer(kLayerScenery);
   const StageScenery scenery = SceneryOf(game.stageNumber);
   for (int i = 0; i < scenery.count; ++i) {
     const SceneryItem& s = scenery.items[i];
@@ -250,6 +260,7 @@ void DrawStage() {
       else DrawPinmanSolid(s.pose, x, y, 1, s.scale, s.colour);
     }
   }
+  SetDrawLayer(layer);
   ScreenZoom();
 }
 

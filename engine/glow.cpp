@@ -22,16 +22,17 @@ constexpr int kTent[kTaps] = {1, 2, 1};
 constexpr int kTentSum = 4;
 constexpr int kPad = 2;  // zero cells round the marks, at least kReach
 
-// How a layer draws: glow strength and core brightness, 0..256.
+// How a layer draws: glow strength 0..256, and the brightest channel its
+// lines may have (a brighter colour is scaled down, hue kept).
 struct LayerLook {
   int glow;
-  int core;
+  int ceiling;
 };
 constexpr LayerLook kLayerLook[4] = {
-    {160, 256},  // plain
-    {0, 150},    // scenery: dimmed cores and no glow, well behind the fight
-    {256, 256},  // fighters and projectiles
-    {120, 256},  // head-up display
+    {160, 255},  // plain
+    {0, 130},    // scenery: no glow and never bright, well behind the fight
+    {256, 255},  // fighters and projectiles
+    {120, 255},  // head-up display
 };
 
 // Halo brightness: a full-colour line gets about 45 % of its colour added
@@ -265,7 +266,9 @@ int GlowCellSize() {
 
 uint32_t NoteLayerLine(double x1, double y1, double x2, double y2, uint32_t rgb) {
   const LayerLook& look = kLayerLook[grid.layer];
-  const uint32_t core = Scaled(rgb, look.core);
+  uint32_t core = rgb & 0xFFFFFFu;
+  const int brightest = static_cast<int>(std::max({(core >> 16) & 0xFFu, (core >> 8) & 0xFFu, core & 0xFFu}));
+  if (brightest > look.ceiling) core = Scaled(core, look.ceiling * 256 / brightest);
   if (kvo.glow == 0 || look.glow == 0) return core;
   const uint32_t mark = Scaled(core, look.glow);
   if (mark == 0) return core;

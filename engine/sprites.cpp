@@ -88,11 +88,20 @@ void DrawSpriteStretched(int64_t left, int64_t top, int64_t destWidth, int64_t d
   const SpriteSheet& sh = spriteSheet[sheet];
   const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(s.width, left + destWidth);
   const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(s.height, top + destHeight);
+  if (x0 >= x1) return;
+  // Source column of the first pixel, then stepped along exactly:
+  // sx = sourceX + (dx - left) * width / destWidth, rounded down.
+  const int64_t firstStep = (x0 - left) * width;
+  const int64_t firstColumn = sourceX + firstStep / destWidth, firstRest = firstStep % destWidth;
   for (int64_t dy = y0; dy < y1; ++dy) {
     const int64_t sy = sourceY + (dy - top) * height / destHeight;
     uint32_t* row = s.pixels + dy * s.pitch;
-    for (int64_t dx = x0; dx < x1; ++dx) {
-      const int64_t sx = sourceX + (dx - left) * width / destWidth;
+    int64_t sx = firstColumn, rest = firstRest;
+    for (int64_t dx = x0; dx < x1; ++dx, rest += width) {
+      while (rest >= destWidth) {
+        rest -= destWidth;
+        ++sx;
+      }
       uint32_t m = 0xFFFFFF, p = 0;
       if (sx >= 0 && sy >= 0 && sx < sh.maskWidth && sy < sh.maskHeight)
         m = sh.mask[static_cast<size_t>(sy * sh.maskWidth + sx)];

@@ -6,9 +6,10 @@
 // off.
 //
 // What is drawn belongs to a layer, which sets how strongly its lines glow
-// and how bright their cores are: the fighters and their projectiles glow
-// most, the head-up texts less, the scenery least and dimmed, so it stays
-// behind the fight. Screens other than the fight draw in the plain layer.
+// and how bright their cores may be: the fighters and their projectiles glow
+// most, the head-up texts less, the scenery not at all and never brightly,
+// so it stays behind the fight. Screens other than the fight draw in the
+// plain layer, which glows like the head-up display.
 //
 // Everything here is integer arithmetic on whole pixels and cells, so the
 // same frame gives the same pixels in every build (desktop and browser).

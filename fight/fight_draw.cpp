@@ -174,7 +174,7 @@ void HeadUp() {
   // frame; our "!" is a full-height glyph that would cross the frame and the
   // name below it, so the marks stand in the free strip above each bar's
   // outer end, small enough to keep clear of the frame.
-  constexpr double kMarkRow = 0.3, kMarkScale = 0.08;
+  constexpr double kMarkRow = 0.15, kMarkScale = 0.09;
   DrawText(0.5, kMarkRow, marks(game.side[1].roundsWon), 15, 0, kMarkScale, 39, 30);
   char aligned[40];
   DrawText(30.2, kMarkRow, RightAligned(aligned, marks(game.side[2].roundsWon), 8), 15, 0, kMarkScale, 39, 30);

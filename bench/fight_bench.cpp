@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/glow.h"
 #include "engine/input.h"
 #include "engine/palette.h"
 #include "engine/pinman.h"
@@ -123,24 +124,33 @@ void BM_RestoreSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreSnapshot)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The drawing of the busy frame, with the vector-monitor glow added back at
+// its end (glow 1) or without it (glow 0).
 void BM_DrawFightSceneBusyFrame(benchmark::State& state) {
   if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                      static_cast<int>(state.range(2))))
     return;
+  kvo.glow = static_cast<int16_t>(state.range(3));
+  ResetGlow();
   for (auto _ : state) {
     Restore();
     DrawFightScene();
+    ApplyGlow();
     benchmark::DoNotOptimize(PlatformSurface().pixels[0]);
     benchmark::ClobberMemory();
   }
   PlatformClose();
 }
 BENCHMARK(BM_DrawFightSceneBusyFrame)
-    ->ArgNames({"w", "h", "stage"})
-    ->Args({640, 480, 3})
-    ->Args({640, 480, 11}) // the most scenery lines on screen
-    ->Args({1920, 1440, 3})
-    ->Args({1920, 1440, 11})
+    ->ArgNames({"w", "h", "stage", "glow"})
+    ->Args({640, 480, 3, 1})
+    ->Args({640, 480, 3, 0})
+    ->Args({640, 480, 11, 1}) // the most scenery lines on screen
+    ->Args({640, 480, 11, 0})
+    ->Args({1920, 1440, 3, 1})
+    ->Args({1920, 1440, 3, 0})
+    ->Args({1920, 1440, 11, 1})
+    ->Args({1920, 1440, 11, 0})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/glow.h"
 #include "engine/palette.h"
 #include "platform/debug_font.h"
 #include "platform/platform.h"
 
 DrawingState drawing;
 
-void ResetDrawingState() { drawing = DrawingState{}; }
+void ResetDrawingState() {
+  drawing = DrawingState{};
+  ResetGlow();
+}
 
 namespace {
 
@@ -206,6 +210,7 @@ inline double Tame(double v, int size) { return std::clamp(v, -8.0, size + 8.0);
 
 void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb) {
   if (!Finite(x1, y1, x2, y2)) return;
+  rgb = NoteLayerLine(x1, y1, x2, y2, rgb);
   Target t = CurrentTarget();
   if (!t.pixels) return;
   const double pen = (drawing.penWidth < 1 ? 1 : drawing.penWidth) * LineScale();

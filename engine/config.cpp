@@ -153,6 +153,8 @@ const EngineKey kEngineKeys[] = {
     {"smooth lines ", Conversion::Whole, &EngineSettings::smoothLines, nullptr},
     // Also ours: line width follows the canvas scale (1) or stays one pixel (0).
     {"line weight ", Conversion::Whole, &EngineSettings::lineWeight, nullptr},
+    // Also ours: the vector-monitor glow round every line (1) or none (0).
+    {"glow ", Conversion::Whole, &EngineSettings::glow, nullptr, 0, 1},
 };
 
 // Converts the value; a value that is no number of its kind, or out of the

@@ -4,6 +4,7 @@
 #include "engine/config.h"
 #include "engine/displaymode.h"
 #include "engine/engine.h"
+#include "engine/glow.h"
 #include "engine/hooks.h"
 #include "engine/input.h"
 #include "engine/json.h"
@@ -123,6 +124,7 @@ void RunFrame() {
   PollInput();
   if (gameHooks.update) gameHooks.update();
   if (gameHooks.render) gameHooks.render();
+  ApplyGlow();
 }
 
 void ShutDown() {

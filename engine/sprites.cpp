@@ -71,3 +71,43 @@ void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int hei
     }
   }
 }
+
+void DrawSpriteStretched(int64_t left, int64_t top, int64_t destWidth, int64_t destHeight, int sourceX,
+                         int sourceY, int width, int height, int sheet) {
+  if (sheet < 0 || sheet >= kSpriteSheetCount) {
+    if (!drawing.loggedBadSheet) {
+      drawing.loggedBadSheet = 1;
+      LogMessage("Sprite sheet " + std::to_string(sheet) + " does not exist; not drawn.");
+    }
+    return;
+  }
+  if (width <= 0 || height <= 0 || destWidth <= 0 || destHeight <= 0) return;
+  Surface s = PlatformSurface();
+  if (!s.pixels) return;
+  NoteCanvasDrawn();
+  const SpriteSheet& sh = spriteSheet[sheet];
+  const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(s.width, left + destWidth);
+  const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(s.height, top + destHeight);
+  if (x0 >= x1) return;
+  // Source column of the first pixel, then stepped along exactly:
+  // sx = sourceX + (dx - left) * width / destWidth, rounded down.
+  const int64_t firstStep = (x0 - left) * width;
+  const int64_t firstColumn = sourceX + firstStep / destWidth, firstRest = firstStep % destWidth;
+  for (int64_t dy = y0; dy < y1; ++dy) {
+    const int64_t sy = sourceY + (dy - top) * height / destHeight;
+    uint32_t* row = s.pixels + dy * s.pitch;
+    int64_t sx = firstColumn, rest = firstRest;
+    for (int64_t dx = x0; dx < x1; ++dx, rest += width) {
+      while (rest >= destWidth) {
+        rest -= destWidth;
+        ++sx;
+      }
+      uint32_t m = 0xFFFFFF, p = 0;
+      if (sx >= 0 && sy >= 0 && sx < sh.maskWidth && sy < sh.maskHeight)
+        m = sh.mask[static_cast<size_t>(sy * sh.maskWidth + sx)];
+      if (sx >= 0 && sy >= 0 && sx < sh.width && sy < sh.height)
+        p = sh.pixels[static_cast<size_t>(sy * sh.width + sx)];
+      row[dx] = ((row[dx] & m) | p) & 0xFFFFFF;
+    }
+  }
+}

@@ -45,3 +45,10 @@ bool LoadSpriteSheets(std::string& error, const std::string& directory = "data/s
 // sheet ORed. (x, y) is zoomed about the screen centre, but the cell is
 // copied one to one, never stretched.
 void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int height, int sheet);
+
+// The same cell stretched (nearest pixel) to fill the destWidth x destHeight
+// screen pixels at (left, top), which are neither zoomed nor scaled again:
+// the caller has placed the rectangle. The fight uses it so the blood keeps
+// its size against the fighters on a surface larger than the canvas.
+void DrawSpriteStretched(int64_t left, int64_t top, int64_t destWidth, int64_t destHeight, int sourceX,
+                         int sourceY, int width, int height, int sheet);

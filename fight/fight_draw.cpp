@@ -7,6 +7,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/glow.h"
 #include "engine/pinman.h"
 #include "engine/random.h"
 #include "engine/sprites.h"
@@ -30,6 +31,11 @@ void WorldZoom() {
 }
 
 void ScreenZoom() { engine.zoomX = engine.zoomY = 1.0; }
+
+// Fighters, their items and projectiles are drawn with lines twice the
+// scenery's weight, so they stand out of any stage (one pixel at any size
+// when kvo.conf asks for one-pixel lines).
+int16_t FigurePen() { return kvo.lineWeight != 0 ? 2 : 1; }
 
 // The world point drawn at the canvas centre follows the camera.
 void SetViewOffsets() {
@@ -164,9 +170,14 @@ void HeadUp() {
     const int n = won < 0 ? 0 : won > 8 ? 8 : won;
     return std::string_view(kMarks, static_cast<size_t>(n));
   };
-  DrawText(0.5, 1.7, marks(game.side[1].roundsWon), 15, 0, 0.14, 39, 30);
+  // Their cells were laid out for a font whose marks sat inside the bar
+  // frame; our "!" is a full-height glyph that would cross the frame and the
+  // name below it, so the marks stand in the free strip above each bar's
+  // outer end, small enough to keep clear of the frame.
+  constexpr double kMarkRow = 0.15, kMarkScale = 0.09;
+  DrawText(0.5, kMarkRow, marks(game.side[1].roundsWon), 15, 0, kMarkScale, 39, 30);
   char aligned[40];
-  DrawText(30.2, 1.7, RightAligned(aligned, marks(game.side[2].roundsWon), 8), 15, 0, 0.14, 39, 30);
+  DrawText(30.2, kMarkRow, RightAligned(aligned, marks(game.side[2].roundsWon), 8), 15, 0, kMarkScale, 39, 30);
 }
 
 // Blood frames: the sheet cell of each frame and what follows it.
@@ -210,23 +221,34 @@ void FreeDrop(BloodDrop& d) {
 void DrawFightScene() {
   SetViewOffsets();
   DrawStage();
+  SetDrawLayer(kLayerHud);
   HealthBars();
   WorldZoom();
+  SetDrawLayer(kLayerFigure);
+  drawing.penWidth = FigurePen();
   Fighters();
   DrawProjectiles();
+  drawing.penWidth = 1;
+  SetDrawLayer(kLayerPlain);
   if (fyr.drawWhammys == 1) HitBoxes();
   if (fyr.bloodOn == 1) UpdateAndDrawBlood();
   ScreenZoom();
   if (fyr.duelrec >= 1) DrawComputerDebug();
+  SetDrawLayer(kLayerHud);
   HeadUp();
   if (!(game.phase == "PLAY")) DrawRoundBanner();
+  SetDrawLayer(kLayerPlain);
 }
 
 void DrawStageAndFighters() {
   SetViewOffsets();
   DrawStage();
   WorldZoom();
+  SetDrawLayer(kLayerFigure);
+  drawing.penWidth = FigurePen();
   Fighters();
+  drawing.penWidth = 1;
+  SetDrawLayer(kLayerPlain);
   ScreenZoom();
 }
 
@@ -239,6 +261,8 @@ void DrawStage() {
     DrawLine(ViewX(r), ViewY(400), ViewX(r), ViewY(-600), 7, 0);
     DrawLine(ViewX(l), ViewY(-400), ViewX(r), ViewY(-400), 12, 0);
   }
+  const DrawLayer layer = CurrentDrawLayer();
+  SetDrawLayer(kLayerScenery);
   const StageScenery scenery = SceneryOf(game.stageNumber);
   for (int i = 0; i < scenery.count; ++i) {
     const SceneryItem& s = scenery.items[i];
@@ -250,6 +274,7 @@ void DrawStage() {
       else DrawPinmanSolid(s.pose, x, y, 1, s.scale, s.colour);
     }
   }
+  SetDrawLayer(layer);
   ScreenZoom();
 }
 
@@ -268,16 +293,25 @@ void UpdateAndDrawBlood() {
     if (frame) {
       int sheet = d.dropFlip == 1 ? 1 : 2;
       if (frame->otherSheet) sheet = 3 - sheet;
-      double x = Int(d.dropX - frame->w / 2.0) - fight.viewOffsetX;
-      double y = Int(d.dropY - frame->h / 2.0) - fight.viewOffsetY;
-      if (CanvasIsScaled()) {
-        // Sprites are placed in screen pixels: on a surface larger than the
-        // canvas the drop's centre is carried over, or blood would fly in
-        // the corner of a big window.
-        x = Int(CanvasToScreenX(d.dropX - fight.viewOffsetX) - frame->w / 2.0);
-        y = Int(CanvasToScreenY(d.dropY - fight.viewOffsetY) - frame->h / 2.0);
+      if (!CanvasIsScaled() && engine.zoomX == 1.0 && engine.zoomY == 1.0) {
+        DrawSprite(Int(d.dropX - frame->w / 2.0) - fight.viewOffsetX, Int(d.dropY - frame->h / 2.0) - fight.viewOffsetY,
+                   frame->sx, frame->sy, frame->w, frame->h, sheet);
+      } else {
+        // On a surface larger than the canvas, or stretched by the aspect
+        // settings, the cell grows with everything else about the drop's
+        // centre; drawn at its own size the blood would shrink to specks
+        // beside the fighters.
+        const double kx = CanvasToScreenX(1.0) * engine.zoomX, ky = CanvasToScreenY(1.0) * engine.zoomY;
+        const double cx = ZoomX(CanvasToScreenX(d.dropX - fight.viewOffsetX));
+        const double cy = ZoomY(CanvasToScreenY(d.dropY - fight.viewOffsetY));
+        const double w = std::fmax(1.0, std::floor(frame->w * kx + 0.5));
+        const double h = std::fmax(1.0, std::floor(frame->h * ky + 0.5));
+        const double left = std::floor(cx - w / 2.0), top = std::floor(cy - h / 2.0);
+        if (std::isfinite(left) && std::isfinite(top) && std::fabs(left) < 1e9 && std::fabs(top) < 1e9 && w < 1e6 &&
+            h < 1e6)
+          DrawSpriteStretched(static_cast<int64_t>(left), static_cast<int64_t>(top), static_cast<int64_t>(w),
+                              static_cast<int64_t>(h), frame->sx, frame->sy, frame->w, frame->h, sheet);
       }
-      DrawSprite(x, y, frame->sx, frame->sy, frame->w, frame->h, sheet);
     }
     d.dropFrameTimer -= dt;
     if (d.dropFrameTimer <= 0) {

@@ -596,8 +596,17 @@ TEST(Palette, Holds513TriplesStartingWithTheClassicTable) {
       {175, 0, 255},   {102, 0, 151},   {226, 186, 255}, {206, 242, 0},   {218, 148, 148}, {0, 255, 147},
       {172, 196, 221}, {255, 231, 157}, {172, 196, 221}, {155, 245, 255}, {207, 123, 48},  {230, 185, 123},
       {146, 96, 29},   {0, 90, 255}};
+  // Two entries are our own choice: the classic dark grey filled stage 8's
+  // health bars and clock so dimly that they looked empty, so 8 is a slate
+  // that stands out from black, and 7, the text over it in SHADOW's name, a
+  // lighter grey to stay brighter than its outline.
+  const int ours[][4] = {{7, 205, 205, 215}, {8, 130, 138, 165}};
+  int expected[38][3];
+  std::copy(&classic[0][0], &classic[0][0] + 38 * 3, &expected[0][0]);
+  for (const auto& o : ours)
+    for (int c = 0; c < 3; ++c) expected[o[0]][c] = o[1 + c];
   for (int i = 0; i < 38; ++i)
-    for (int c = 0; c < 3; ++c) { EXPECT_EQ(std::stoi(v[i * 3 + c]), classic[i][c]) << "entry " << i; }
+    for (int c = 0; c < 3; ++c) { EXPECT_EQ(std::stoi(v[i * 3 + c]), expected[i][c]) << "entry " << i; }
   for (const auto& s : v) {
     int value = std::stoi(s);
     EXPECT_TRUE(value >= 0 && value <= 255);

@@ -10,6 +10,7 @@
 
 #include "engine/config.h"
 #include "engine/engine.h"
+#include "engine/frame_stats.h"
 #include "engine/hooks.h"
 #include "engine/log.h"
 #include "engine/trace.h"
@@ -54,8 +55,9 @@ std::string UsageText() {
       "                        keys LEFT RIGHT UP DOWN RETURN SHIFT CTRL ALT F4 F10 F11 A..Z 0..9\n"
       "  --record FILE         write the keys held in each frame as such a script\n"
       "  --trace FILE          write one JSON object per frame (values and events)\n"
+      "  --frame-stats FILE    write the time of each frame's update, drawing, present and wait (CSV)\n"
       "  --screenshot F:PATH   write a PNG of the screen after frame F (repeatable)\n"
-      "  --size WxH            drawing surface size when headless (default 640x480)\n"
+      "  --size WxH            drawing surface size when headless (default 640x480), the window's size otherwise\n"
       "  --print-settings      start up without a window, print every setting, exit\n"
       "  --workdir DIR         directory of every file the game reads and writes\n" +
       std::string(gameHooks.usage ? gameHooks.usage : "") +
@@ -93,6 +95,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
       if (!needValue(o.recordPath)) return false;
     } else if (a == "--trace") {
       if (!needValue(o.tracePath)) return false;
+    } else if (a == "--frame-stats") {
+      if (!needValue(o.frameStatsPath)) return false;
     } else if (a == "--workdir") {
       if (!needValue(o.workdir)) return false;
     } else if (a == "--screenshot") {
@@ -142,6 +146,7 @@ void RunnerBeginFrame() {
 
 void RunnerEndFrame() {
   PlatformPresent();
+  FrameStatsMark(kPartPresent);
   TraceWriteFrame(frameNumber, PlatformTickCount());
   TakeScreenshots();
   if (!options.recordPath.empty()) recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
@@ -156,6 +161,8 @@ void FatalError(const std::string& message) {
   }
   TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, PlatformTickCount());
   TraceClose();
+  std::string statsError;
+  if (!FrameStatsClose(statsError)) std::fprintf(stderr, "kvo_system: %s\n", statsError.c_str());
   LogClose();
   if (platformOpen) PlatformClose();
   std::exit(1);
@@ -183,6 +190,7 @@ int RunProgram(const std::vector<std::string>& args) {
   };
   absolute(options.recordPath);
   absolute(options.tracePath);
+  absolute(options.frameStatsPath);
   for (auto& shot : options.screenshots) absolute(shot.second);
   std::string script;
   if (!options.inputScript.empty()) {
@@ -197,6 +205,11 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
     return 2;
   }
+  if (!options.frameStatsPath.empty() && !FrameStatsOpen(options.frameStatsPath, error)) {
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    TraceClose();
+    return 2;
+  }
   if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) {
     std::fprintf(stderr, "kvo_system: cannot enter the working directory '%s'\n", options.workdir.c_str());
     return 2;
@@ -209,7 +222,8 @@ int RunProgram(const std::vector<std::string>& args) {
   p.frameMs = options.frameMs;
   p.inputScript = script;
   if (options.surfaceWidth) {
-    p.surfaceWidth = options.surfaceWidth;
+    p.surfaceWidth = p.windowWidth = options.surfaceWidth;
+    p.windowHeight = options.surfaceHeight;
     p.surfaceHeight = options.surfaceHeight;
   }
   if (!PlatformOpen(p, error)) {
@@ -225,6 +239,7 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fputs(EngineSettingsText().c_str(), stdout);
     if (gameHooks.settingsText) std::fputs(gameHooks.settingsText().c_str(), stdout);
     TraceClose();
+    FrameStatsClose(error);
     LogClose();
     PlatformClose();
     return 0;
@@ -233,6 +248,12 @@ int RunProgram(const std::vector<std::string>& args) {
   RunMainLoop();
   ShutDown();
   TraceClose();
+  int status = 0;
+  if (!FrameStatsClose(error)) {
+    LogMessage(error);
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    status = 1;
+  }
   LogClose();  // the save at exit has been logged
   if (!options.recordPath.empty()) {
     std::ofstream out(options.recordPath, std::ios::binary);
@@ -240,5 +261,5 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!out) std::fprintf(stderr, "kvo_system: cannot write the key recording '%s'\n", options.recordPath.c_str());
   }
   PlatformClose();
-  return 0;
+  return status;
 }

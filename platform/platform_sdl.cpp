@@ -66,8 +66,12 @@ class SdlBackend : public PlatformBackend {
     int scale = 1;
     while (o.preferredWidth * (scale + 1) <= usable.w * 9 / 10 && o.preferredHeight * (scale + 1) <= usable.h * 9 / 10)
       ++scale;
-    window_ = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.preferredWidth * scale, o.preferredHeight * scale,
+    int width = o.preferredWidth * scale, height = o.preferredHeight * scale;
+    if (o.windowWidth > 0 && o.windowHeight > 0) {
+      width = o.windowWidth;
+      height = o.windowHeight;
+    }
+    window_ = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("cannot open the window: ") + SDL_GetError();
@@ -171,6 +175,7 @@ class SdlBackend : public PlatformBackend {
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
           if (!e.key.repeat && e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
             tapped_[static_cast<size_t>(e.key.keysym.scancode)] = true;
+          if (!e.key.repeat) StampKey(e.key.timestamp);
           break;
         case SDL_CONTROLLERBUTTONDOWN:
           for (int i = 0; i < slots_.count; ++i)
@@ -192,7 +197,16 @@ class SdlBackend : public PlatformBackend {
 
   bool CloseRequested() override { return closeRequested_; }
 
+  bool TakeKeyStamp(int64_t& us) override { return stamps_.Take(us); }
+
  private:
+  // SDL stamps its events in milliseconds when it takes them from the
+  // window system; the stamp is moved onto the microsecond clock.
+  void StampKey(Uint32 eventTicks) {
+    const Uint32 age = SDL_GetTicks() - eventTicks;
+    stamps_.Add(PlatformMicroseconds() - static_cast<int64_t>(age < 1000 ? age : 0) * 1000);
+  }
+
   void ToggleFullscreen() {
     Uint32 flags = SDL_GetWindowFlags(window_);
     bool full = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -306,6 +320,7 @@ class SdlBackend : public PlatformBackend {
   std::array<bool, kVirtualKeyCount> padKeys_{};
   std::array<bool, SDL_NUM_SCANCODES> tapped_{};          // keys pressed during the last event pass
   uint32_t padTaps_[ControllerSlots::kCapacity] = {};     // pad buttons pressed during it
+  KeyStampQueue stamps_;
 };
 
 } // namespace

@@ -158,7 +158,10 @@ void DrawFrameGraph() {
   const int textTop = top - 2 * lineHeight - 6;
   // 33.3 ms fill the graph; the line marks a 60 Hz frame.
   const double pixelsPerMs = graphHeight / (1000.0 / 30.0);
-  ScreenRect(left - 4, textTop - 3, std::max(right, left + 60 * charWidth) + 4, bottom + 4, 0x000000, true);
+  const int boxRight = std::max(right, left + 64 * charWidth) + 4;
+  ScreenRect(left - 4, textTop - 3, boxRight, bottom + 4, 0x000000, true);
+  // The text is written by the platform, not by the primitives.
+  MarkCanvasRect(left - 4, textTop - 3, left + 64 * lineHeight, textTop + 2 * lineHeight + 4);
   for (int i = 0; i < frameStats.count; ++i) {
     const int slot = (frameStats.next - frameStats.count + i + kFrameHistory) % kFrameHistory;
     const FrameRecord& r = frameStats.history[slot];

@@ -130,6 +130,7 @@ void RunFrame() {
   FrameStatsMark(kPartUpdate);
   if (gameHooks.render) gameHooks.render();
   if (FrameGraphShown()) DrawFrameGraph();
+  ReportCanvasChanges();
   FrameStatsMark(kPartDraw);
 }
 

@@ -23,6 +23,8 @@ class PlatformBackend {
   virtual void Present() = 0;
   virtual void ProcessEvents() = 0;
   virtual bool CloseRequested() = 0;
+  // The rows of the surface the frame changed (see PlatformChangedRows).
+  virtual void ChangedRows(int, int) {}
   // Key presses stamped when they arrived (see PlatformTakeKeyStamp).
   virtual bool TakeKeyStamp(int64_t&) { return false; }
 };

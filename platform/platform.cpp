@@ -49,6 +49,9 @@ void PlatformForceSurfaceSize(int width, int height) {
 void PlatformPresent() {
   if (backend) backend->Present();
 }
+void PlatformChangedRows(int top, int bottom) {
+  if (backend) backend->ChangedRows(top, bottom);
+}
 void PlatformProcessEvents() {
   if (backend) backend->ProcessEvents();
 }

@@ -80,6 +80,10 @@ Surface PlatformSurface();
 void PlatformForceSurfaceSize(int width, int height);
 // Shows the surface (once per frame).
 void PlatformPresent();
+// Tells the next present that only rows top..bottom of the surface differ
+// from the last shown picture (top > bottom: none). Without it, or after
+// the surface changed size, the whole surface is shown.
+void PlatformChangedRows(int top, int bottom);
 
 // Handles pending window events; F11 toggles fullscreen.
 void PlatformProcessEvents();

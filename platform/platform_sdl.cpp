@@ -149,10 +149,31 @@ class SdlBackend : public PlatformBackend {
   }
 
   void Present() override {
-    SDL_UpdateTexture(texture_, nullptr, buffer_.pixels.data(), buffer_.width * 4);
-    SDL_RenderClear(renderer_);
+    // Only the rows the frame changed go to the texture (the rest of it
+    // still holds them from earlier frames).
+    int top = 0, bottom = buffer_.height - 1;
+    if (changedKnown_) {
+      top = std::max(0, changedTop_);
+      bottom = std::min(buffer_.height - 1, changedBottom_);
+    }
+    changedKnown_ = false;
+    if (top <= bottom) {
+      SDL_Rect rows{0, top, buffer_.width, bottom - top + 1};
+      SDL_UpdateTexture(texture_, &rows, buffer_.pixels.data() + static_cast<size_t>(top) * buffer_.width,
+                        buffer_.width * 4);
+    }
+    // A texture that covers the whole window leaves nothing to clear.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW != buffer_.width || outH != buffer_.height) SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  }
+
+  void ChangedRows(int top, int bottom) override {
+    changedKnown_ = true;
+    changedTop_ = top;
+    changedBottom_ = bottom;
   }
 
   void ProcessEvents() override {
@@ -300,7 +321,11 @@ class SdlBackend : public PlatformBackend {
     if (texture_ && w == buffer_.width && h == buffer_.height) return;
     buffer_.Resize(w, h);
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // The surface's own layout (0x00RRGGBB, the usual X11 and Windows
+    // framebuffer): no alpha, so nothing is blended or converted on the way.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    changedKnown_ = false;
   }
 
   SDL_Window* window_ = nullptr;
@@ -321,6 +346,10 @@ class SdlBackend : public PlatformBackend {
   std::array<bool, SDL_NUM_SCANCODES> tapped_{};          // keys pressed during the last event pass
   uint32_t padTaps_[ControllerSlots::kCapacity] = {};     // pad buttons pressed during it
   KeyStampQueue stamps_;
+  // The rows the drawing changed since the last present, when it said so.
+  bool changedKnown_ = false;
+  int changedTop_ = 0;
+  int changedBottom_ = -1;
 };
 
 } // namespace

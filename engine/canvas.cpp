@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 
 DrawingState drawing;
+ScreenLineWatcher screenLineWatcher = nullptr;
 
 void ResetDrawingState() { drawing = DrawingState{}; }
 
@@ -268,6 +269,7 @@ void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb) {
   Target t = CurrentTarget();
   if (!t.pixels) return;
   const double pen = (drawing.penWidth < 1 ? 1 : drawing.penWidth) * LineScale();
+  if (screenLineWatcher) screenLineWatcher(x1, y1, x2, y2, pen, rgb);
   bool smooth = SmoothLines();
   if (!smooth && pen < 1.5) HardThinLine(t, x1, y1, x2, y2, rgb);
   else CapsuleLine(t, x1, y1, x2, y2, pen / 2.0, rgb, smooth);

@@ -96,5 +96,9 @@ uint32_t ConsoleRgb(int colour);
 // Surface-pixel primitives with the current pen width. A pixel's centre is
 // at whole coordinates.
 void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb);
+// Developer tools may watch every line drawn, with its pen width in pixels
+// (the line benchmark records a real frame's lines with it).
+using ScreenLineWatcher = void (*)(double x1, double y1, double x2, double y2, double pen, uint32_t rgb);
+extern ScreenLineWatcher screenLineWatcher;
 void ScreenRect(double x1, double y1, double x2, double y2, uint32_t rgb, bool filled);
 void ScreenCircle(double x, double y, double radius, uint32_t rgb);

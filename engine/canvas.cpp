@@ -24,27 +24,26 @@ struct Target {
 };
 
 // The rows of the dirty list; a surface taller than it is dirty as a whole.
-static_assert(kDirtyRowCapacity >= kMaxSurfaceSide, "the dirty list covers the tallest surface");
+static_assert(kDirtyRowCapacity >= kMaxSurfaceSide && (kMaxSurfaceSide >> 7) <= 64,
+              "the dirty list covers the largest surface");
 
 // Columns x0..x1 of row y (inside the surface) are about to be drawn.
 inline void MarkSpan(int y, int x0, int x1) {
-  int16_t& end = drawing.dirtyEnd[y];
-  int16_t& left = drawing.dirtyLeft[y];
-  if (end == 0) {
-    left = static_cast<int16_t>(x0);
-    end = static_cast<int16_t>(x1 + 1);
-  } else {
-    if (x0 < left) left = static_cast<int16_t>(x0);
-    if (x1 + 1 > end) end = static_cast<int16_t>(x1 + 1);
-  }
+  const int first = x0 >> drawing.dirtyShift, last = x1 >> drawing.dirtyShift;
+  const uint64_t upTo = last >= 63 ? ~0ull : (2ull << last) - 1;
+  drawing.dirtyRuns[y] |= upTo & ~((1ull << first) - 1);
   if (y < drawing.dirtyTop) drawing.dirtyTop = y;
   if (y > drawing.dirtyBottom) drawing.dirtyBottom = y;
 }
 
+// Whether the dirty list can follow a surface of this size.
+inline bool ListFits(int width, int height) { return height <= kDirtyRowCapacity && width <= 8192; }
+
 Target CurrentTarget() {
   Surface s = PlatformSurface();
   if (!s.pixels || s.width <= 0 || s.height <= 0) return Target{nullptr, 0, 0, 0};
-  if (s.height > kDirtyRowCapacity || s.width >= 32767) drawing.wholeDirty = 1;
+  if (!ListFits(s.width, s.height)) drawing.wholeDirty = 1;
+  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
   return Target{s.pixels, s.width, s.height, s.pitch};
 }
 
@@ -160,6 +159,8 @@ void HardThinLine(const Target& t, double x0, double y0, double x1, double y1, u
   }
 }
 
+constexpr int kPrefetchRows = 4;
+
 // A line of the given pen radius with round ends: every pixel whose centre
 // lies within radius + 0.5 gets the coverage radius + 0.5 - distance.
 // Walks the rows the line covers, and in each row the columns its band
@@ -229,6 +230,11 @@ void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, do
     if (xa > xb) continue;
     if (mark) MarkSpan(y, xa, xb);
     uint32_t* row = t.pixels + static_cast<long>(y) * t.pitch;
+    // A steep line's next rows are far apart in memory: ask for them early.
+    if (yMajor && y + kPrefetchRows <= yLast) {
+      const int ahead = std::clamp(xa + static_cast<int>(kPrefetchRows * xPerY), 0, t.width - 1);
+      __builtin_prefetch(row + kPrefetchRows * static_cast<long>(t.pitch) + ahead, 1);
+    }
     const double vy = y - y1;
     const double alongY = uy * dy, crossY = uy * dx;
     for (int x = xa; x <= xb; ++x) {
@@ -408,20 +414,31 @@ void ClearCanvas() {
     drawing.changedTop = 0;
     drawing.changedBottom = std::max(drawing.changedBottom, s.height - 1);
   } else if (listTop <= listBottom) {
+    const int shift = drawing.dirtyShift;
     for (int y = listTop; y <= listBottom; ++y) {
-      const int end = std::min<int>(drawing.dirtyEnd[y], s.width);
-      const int left = std::max<int>(drawing.dirtyLeft[y], 0);
-      if (end > left) std::fill(s.pixels + static_cast<long>(y) * s.pitch + left, s.pixels + static_cast<long>(y) * s.pitch + end, 0u);
+      uint64_t runs = drawing.dirtyRuns[y];
+      uint32_t* row = s.pixels + static_cast<long>(y) * s.pitch;
+      while (runs != 0) {
+        // A stretch of neighbouring runs at once.
+        const int first = __builtin_ctzll(runs);
+        const uint64_t from = runs >> first;
+        const int count = ~from == 0 ? 64 : __builtin_ctzll(~from);
+        const int left = first << shift;
+        const int end = std::min(s.width, (first + count) << shift);
+        if (end > left) std::fill(row + left, row + end, 0u);
+        runs = first + count >= 64 ? 0 : runs & ~(((1ull << count) - 1) << first);
+      }
     }
     drawing.changedTop = std::min(drawing.changedTop, listTop);
     drawing.changedBottom = std::max(drawing.changedBottom, listBottom);
   }
   // Every row of the list is clean again (also those of an old surface).
   const int resetBottom = std::min(kDirtyRowCapacity - 1, drawing.dirtyBottom);
-  for (int y = std::max(0, drawing.dirtyTop); y <= resetBottom; ++y) drawing.dirtyEnd[y] = 0;
+  for (int y = std::max(0, drawing.dirtyTop); y <= resetBottom; ++y) drawing.dirtyRuns[y] = 0;
   drawing.dirtyTop = 0x7FFFFFFF;
   drawing.dirtyBottom = -1;
-  drawing.wholeDirty = s.height > kDirtyRowCapacity || s.width >= 32767 ? 1 : 0;
+  drawing.wholeDirty = ListFits(s.width, s.height) ? 0 : 1;
+  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
   drawing.clearedSurface = key;
   drawing.clearedWidth = s.width;
   drawing.clearedHeight = s.height;
@@ -431,10 +448,11 @@ void ClearCanvas() {
 void MarkCanvasRect(int left, int top, int right, int bottom) {
   if (drawing.wholeDirty) return;
   Surface s = PlatformSurface();
-  if (s.height > kDirtyRowCapacity || s.width >= 32767) {
+  if (!ListFits(s.width, s.height)) {
     drawing.wholeDirty = 1;
     return;
   }
+  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
   left = std::max(left, 0);
   right = std::min(right, s.width - 1);
   top = std::max(top, 0);

@@ -24,15 +24,15 @@ struct DrawingState {
   int16_t loggedBadSheet = 0;
 
   // What was drawn since the last clear, so the next clear blacks out only
-  // that: per row the span of columns dirtyLeft .. dirtyEnd - 1 (dirtyEnd 0:
-  // a clean row); rows outside dirtyTop .. dirtyBottom are clean.
-  // wholeDirty: something wrote where the list cannot tell (the next clear
-  // clears everything).
+  // that: per row a bit for each run of 1 << dirtyShift columns that was
+  // drawn in (64 columns, 128 on surfaces wider than 4096); rows outside
+  // dirtyTop .. dirtyBottom are clean. wholeDirty: something wrote where the
+  // list cannot tell (the next clear clears everything).
   int16_t wholeDirty = 1;
+  int16_t dirtyShift = 6;
   int dirtyTop = 0x7FFFFFFF;
   int dirtyBottom = -1;
-  int16_t dirtyLeft[kDirtyRowCapacity] = {};
-  int16_t dirtyEnd[kDirtyRowCapacity] = {};
+  uint64_t dirtyRuns[kDirtyRowCapacity] = {};
   // The surface the list belongs to (another one is cleared whole).
   uint64_t clearedSurface = 0;
   int clearedWidth = 0;

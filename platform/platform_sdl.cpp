@@ -84,10 +84,22 @@ class SdlBackend : public PlatformBackend {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (DrawStraightIntoWindow()) {
+      // No renderer: the game draws into the window's own pixels.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      direct_ = true;
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderPresent(renderer_);
+    }
     FollowWindowSize();
+    if (direct_ && !windowSurface_) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
     return true;
   }
 
@@ -140,7 +152,13 @@ class SdlBackend : public PlatformBackend {
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
   }
 
-  Surface GetSurface() override { return buffer_.AsSurface(); }
+  Surface GetSurface() override {
+    if (directPixels_) {
+      return Surface{static_cast<uint32_t*>(windowSurface_->pixels), windowSurface_->w, windowSurface_->h,
+                     windowSurface_->pitch / 4};
+    }
+    return buffer_.AsSurface();
+  }
 
   void ForceSurfaceSize(int width, int height) override {
     forcedWidth_ = width;
@@ -149,6 +167,10 @@ class SdlBackend : public PlatformBackend {
   }
 
   void Present() override {
+    if (direct_) {
+      PresentDirect();
+      return;
+    }
     // Only the rows the frame changed go to the texture (the rest of it
     // still holds them from earlier frames).
     int top = 0, bottom = buffer_.height - 1;
@@ -191,6 +213,7 @@ class SdlBackend : public PlatformBackend {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) exposed_ = true;
           break;
         case SDL_KEYDOWN:
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
@@ -221,6 +244,50 @@ class SdlBackend : public PlatformBackend {
   bool TakeKeyStamp(int64_t& us) override { return stamps_.Take(us); }
 
  private:
+  // Whether the window's own pixels are the better target: when the renderer
+  // would only draw in software too (no graphics card, a virtual X server),
+  // every frame would cross the machine's memory three more times (texture,
+  // renderer, window). KVO_PRESENT=window or =renderer decides it by hand.
+  bool DrawStraightIntoWindow() {
+    const char* choice = SDL_getenv("KVO_PRESENT");
+    if (choice && SDL_strcmp(choice, "window") == 0) return true;
+    if (choice && SDL_strcmp(choice, "renderer") == 0) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || SDL_strcmp(info.name, "software") == 0) return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software"));
+  }
+
+  void PresentDirect() {
+    if (!windowSurface_) return;
+    if (!directPixels_) {
+      // A forced size differs from the window's: scaled into it (or the
+      // window's pixels are laid out differently: converted).
+      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.pixels.data(), buffer_.width, buffer_.height,
+                                                                32, buffer_.width * 4, SDL_PIXELFORMAT_RGB888);
+      if (picture) {
+        SDL_BlitScaled(picture, nullptr, windowSurface_, nullptr);
+        SDL_FreeSurface(picture);
+      }
+      changedKnown_ = false;
+    }
+    int top = 0, bottom = windowSurface_->h - 1;
+    if (changedKnown_ && !exposed_) {
+      top = std::max(0, changedTop_);
+      bottom = std::min(windowSurface_->h - 1, changedBottom_);
+    }
+    changedKnown_ = false;
+    exposed_ = false;
+    if (top > bottom) return;
+    SDL_Rect rows{0, top, windowSurface_->w, bottom - top + 1};
+    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  }
+
   // SDL stamps its events in milliseconds when it takes them from the
   // window system; the stamp is moved onto the microsecond clock.
   void StampKey(Uint32 eventTicks) {
@@ -314,6 +381,24 @@ class SdlBackend : public PlatformBackend {
 
   // The drawing surface takes the window's pixel size (or the forced size).
   void FollowWindowSize() {
+    if (direct_) {
+      windowSurface_ = SDL_GetWindowSurface(window_);
+      exposed_ = true;
+      // The game draws into the window's pixels when they have its layout
+      // (0x00RRGGBB in 32 bits) and no size is forced.
+      directPixels_ = windowSurface_ && forcedWidth_ <= 0 && windowSurface_->format->BytesPerPixel == 4 &&
+                      windowSurface_->format->Rmask == 0xFF0000 && windowSurface_->format->Gmask == 0xFF00 &&
+                      windowSurface_->format->Bmask == 0xFF && windowSurface_->pitch % 4 == 0;
+      if (!directPixels_) {
+        int w = forcedWidth_, h = forcedHeight_;
+        if ((w <= 0 || h <= 0) && windowSurface_) {
+          w = windowSurface_->w;
+          h = windowSurface_->h;
+        }
+        buffer_.Resize(w, h);
+      }
+      return;
+    }
     int w = forcedWidth_, h = forcedHeight_;
     if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w < 1) w = 1;
@@ -332,6 +417,10 @@ class SdlBackend : public PlatformBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   PixelBuffer buffer_;
+  bool direct_ = false;                 // no renderer: the window's own pixels are shown
+  bool directPixels_ = false;           // ... and the game draws straight into them
+  bool exposed_ = true;                 // the window needs all of its picture again
+  SDL_Surface* windowSurface_ = nullptr;
   SDL_DisplayMode desktop_{SDL_PIXELFORMAT_RGB888, 1024, 768, 60, nullptr};
   bool forcedMode_ = false;
   int windowedWidth_ = 0;   // the window's size before F11 made it fullscreen

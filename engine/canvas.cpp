@@ -313,9 +313,24 @@ void ScreenRect(double x1, double y1, double x2, double y2, uint32_t rgb, bool f
     if (!drawing.wholeDirty && xa <= xb) MarkSpan(y, xa, xb);
     uint32_t* row = t.pixels + static_cast<long>(y) * t.pitch;
     bool skipHole = hole && ayIn == ayOut && hxa <= hxb;
+    // Columns wholly inside the pen's outer edge, on a row the hole leaves
+    // alone, are all covered alike: one alpha for the lot.
+    int fxa = xb + 1, fxb = xb;
+    if (ayIn == 0) {
+      fxa = std::max(xa, CeilInt(ol + 0.5));
+      fxb = std::min(xb, FloorInt(or_ - 0.5));
+    }
     for (int x = xa; x <= xb; ++x) {
       if (skipHole && x >= hxa && x <= hxb) {
         x = hxb;
+        continue;
+      }
+      if (x == fxa && fxa <= fxb) {
+        const int alpha = CoverageAlpha(ayOut, smooth);
+        if (alpha >= 256) std::fill(row + fxa, row + fxb + 1, rgb);
+        else if (alpha > 0)
+          for (int i = fxa; i <= fxb; ++i) Blend(row[i], rgb, alpha);
+        x = fxb;
         continue;
       }
       double coverage = Overlap(x, ol, or_) * ayOut;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/glow.h"
 #include "engine/input.h"
@@ -151,6 +152,27 @@ BENCHMARK(BM_DrawFightSceneBusyFrame)
     ->Args({1920, 1440, 3, 0})
     ->Args({1920, 1440, 11, 1})
     ->Args({1920, 1440, 11, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The frame as the game draws it: the clear (of what the last frame drew)
+// and the scene.
+void BM_ClearAndDrawFightSceneBusyFrame(benchmark::State& state) {
+  if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 3)) return;
+  for (auto _ : state) {
+    Restore();
+    ClearCanvas();
+    DrawFightScene();
+    benchmark::DoNotOptimize(PlatformSurface().pixels[0]);
+    benchmark::ClobberMemory();
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_ClearAndDrawFightSceneBusyFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 480})
+    ->Args({1920, 1440})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 
 DrawingState drawing;
+ScreenLineWatcher screenLineWatcher = nullptr;
 
 void ResetDrawingState() {
   drawing = DrawingState{};
@@ -26,11 +27,39 @@ struct Target {
   int pitch;
 };
 
+// The rows of the dirty list; a surface taller than it is dirty as a whole.
+static_assert(kDirtyRowCapacity >= kMaxSurfaceSide && (kMaxSurfaceSide >> 7) <= 64,
+              "the dirty list covers the largest surface");
+
+// Columns x0..x1 of row y (inside the surface) are about to be drawn.
+inline void MarkSpan(int y, int x0, int x1) {
+  const int first = x0 >> drawing.dirtyShift, last = x1 >> drawing.dirtyShift;
+  const uint64_t upTo = last >= 63 ? ~0ull : (2ull << last) - 1;
+  drawing.dirtyRuns[y] |= upTo & ~((1ull << first) - 1);
+  if (y < drawing.dirtyTop) drawing.dirtyTop = y;
+  if (y > drawing.dirtyBottom) drawing.dirtyBottom = y;
+}
+
+// Whether the dirty list can follow a surface of this size.
+inline bool ListFits(int width, int height) { return height <= kDirtyRowCapacity && width <= 8192; }
+
 Target CurrentTarget() {
-  NoteCanvasDrawn();
   Surface s = PlatformSurface();
   if (!s.pixels || s.width <= 0 || s.height <= 0) return Target{nullptr, 0, 0, 0};
+  if (!ListFits(s.width, s.height)) drawing.wholeDirty = 1;
+  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
   return Target{s.pixels, s.width, s.height, s.pitch};
+}
+
+// Rounding of values the clipping keeps small (well inside int), without
+// the library's calls.
+inline int FloorInt(double v) {
+  const int i = static_cast<int>(v);
+  return i - (v < i ? 1 : 0);
+}
+inline int CeilInt(double v) {
+  const int i = static_cast<int>(v);
+  return i + (v > i ? 1 : 0);
 }
 
 bool SmoothLines() { return kvo.smoothLines != 0; }
@@ -76,6 +105,7 @@ inline int CoverageAlpha(double coverage, bool smooth) {
 
 inline void Plot(const Target& t, int x, int y, uint32_t rgb, int alpha) {
   if (x < 0 || y < 0 || x >= t.width || y >= t.height) return;
+  if (!drawing.wholeDirty) MarkSpan(y, x, x);
   Blend(t.pixels[static_cast<long>(y) * t.pitch + x], rgb, alpha);
 }
 
@@ -133,63 +163,99 @@ void HardThinLine(const Target& t, double x0, double y0, double x1, double y1, u
   }
 }
 
+constexpr int kPrefetchRows = 4;
+
 // A line of the given pen radius with round ends: every pixel whose centre
 // lies within radius + 0.5 gets the coverage radius + 0.5 - distance.
-// Walks the major axis; across it the distance to the line changes linearly.
+// Walks the rows the line covers, and in each row the columns its band
+// crosses, so blending and the dirty list go along memory; a pixel's
+// distance comes from its offset to the start point: across the line in
+// the middle, to the nearer end point beyond the ends.
 void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, double radius, uint32_t rgb,
                  bool smooth) {
   const double reach = radius + 0.5;
   const double margin = reach + 1;
   if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, t.width - 1 + margin, t.height - 1 + margin)) return;
+  const bool mark = !drawing.wholeDirty;
   const double dx = x1 - x0, dy = y1 - y0;
   const double len2 = dx * dx + dy * dy;
   if (len2 < 1e-12) {
-    int ya = std::max(0, static_cast<int>(std::ceil(y0 - reach)));
-    int yb = std::min(t.height - 1, static_cast<int>(std::floor(y0 + reach)));
-    int xa = std::max(0, static_cast<int>(std::ceil(x0 - reach)));
-    int xb = std::min(t.width - 1, static_cast<int>(std::floor(x0 + reach)));
-    for (int y = ya; y <= yb; ++y)
+    int ya = std::max(0, CeilInt(y0 - reach));
+    int yb = std::min(t.height - 1, FloorInt(y0 + reach));
+    int xa = std::max(0, CeilInt(x0 - reach));
+    int xb = std::min(t.width - 1, FloorInt(x0 + reach));
+    if (xa > xb) return;
+    for (int y = ya; y <= yb; ++y) {
+      if (mark) MarkSpan(y, xa, xb);
+      uint32_t* row = t.pixels + static_cast<long>(y) * t.pitch;
       for (int x = xa; x <= xb; ++x) {
         double distance = std::sqrt((x - x0) * (x - x0) + (y - y0) * (y - y0));
-        Plot(t, x, y, rgb, CoverageAlpha(reach - distance, smooth));
+        int alpha = CoverageAlpha(reach - distance, smooth);
+        if (alpha > 0) Blend(row[x], rgb, alpha);
       }
+    }
     return;
   }
-  // (a, b) = (major, minor) axis coordinates.
-  const bool yMajor = std::fabs(dy) > std::fabs(dx);
-  const double a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
-  const double da = yMajor ? dy : dx, db = yMajor ? dx : dy;
-  const double a1 = a0 + da, b1 = b0 + db;
-  const int aSize = yMajor ? t.height : t.width, bSize = yMajor ? t.width : t.height;
-  const long aStride = yMajor ? t.pitch : 1, bStride = yMajor ? 1 : t.pitch;
   const double invLen = 1.0 / std::sqrt(len2);
-  const double slope = db / da;
-  const double band = reach / (std::fabs(da) * invLen);
-  const double alongStep = db / len2, crossStep = -da * invLen;
-  const int aFirst = std::max(0, static_cast<int>(std::ceil(std::min(a0, a1) - reach)));
-  const int aLast = std::min(aSize - 1, static_cast<int>(std::floor(std::max(a0, a1) + reach)));
-  for (int a = aFirst; a <= aLast; ++a) {
-    const double ua = a - a0;
-    const double bc = b0 + ua * slope;
-    const int bFirst = std::max(0, static_cast<int>(std::ceil(bc - band)));
-    const int bLast = std::min(bSize - 1, static_cast<int>(std::floor(bc + band)));
-    double ub = bFirst - b0;
-    double along = (ua * da + ub * db) / len2;
-    double cross = (ua * db - ub * da) * invLen;
-    uint32_t* pixel = t.pixels + a * aStride + bFirst * bStride;
-    for (int b = bFirst; b <= bLast; ++b, pixel += bStride, ub += 1, along += alongStep, cross += crossStep) {
+  const double invLen2 = 1.0 / len2;
+  const int xFirst = std::max(0, CeilInt(std::min(x0, x1) - reach));
+  const int xLast = std::min(t.width - 1, FloorInt(std::max(x0, x1) + reach));
+  const int yFirst = std::max(0, CeilInt(std::min(y0, y1) - reach));
+  const int yLast = std::min(t.height - 1, FloorInt(std::max(y0, y1) + reach));
+  if (xFirst > xLast || yFirst > yLast) return;
+  const bool yMajor = std::fabs(dy) > std::fabs(dx);
+  // Steep: the row's band is centred on the line's x there, bandX either
+  // side. Flat: the band of rows about the line is bandY high; a row meets
+  // it between the two x where the line is bandY above and below the row.
+  const double xPerY = dx / dy;          // steep lines only
+  const double bandX = yMajor ? reach / (std::fabs(dy) * invLen) : 0;
+  const double bandY = yMajor ? 0 : reach / (std::fabs(dx) * invLen);
+  const bool level = !yMajor && std::fabs(dy) < 1e-9 * std::fabs(dx);
+  for (int y = yFirst; y <= yLast; ++y) {
+    const double uy = y - y0;
+    int xa, xb;
+    if (yMajor) {
+      const double xc = x0 + uy * xPerY;
+      xa = CeilInt(xc - bandX);
+      xb = FloorInt(xc + bandX);
+    } else if (level) {
+      xa = xFirst;
+      xb = xLast;
+    } else {
+      double xp = x0 + (uy - bandY) * xPerY, xq = x0 + (uy + bandY) * xPerY;
+      if (xp > xq) std::swap(xp, xq);
+      // A pixel to spare on each side: their coverage decides.
+      const double far = t.width + 2.0;
+      xa = FloorInt(std::clamp(xp, -2.0, far)) - 1;
+      xb = CeilInt(std::clamp(xq, -2.0, far)) + 1;
+    }
+    xa = std::max(xa, xFirst);
+    xb = std::min(xb, xLast);
+    if (xa > xb) continue;
+    if (mark) MarkSpan(y, xa, xb);
+    uint32_t* row = t.pixels + static_cast<long>(y) * t.pitch;
+    // A steep line's next rows are far apart in memory: ask for them early.
+    if (yMajor && y + kPrefetchRows <= yLast) {
+      const int ahead = std::clamp(xa + static_cast<int>(kPrefetchRows * xPerY), 0, t.width - 1);
+      __builtin_prefetch(row + kPrefetchRows * static_cast<long>(t.pitch) + ahead, 1);
+    }
+    const double vy = y - y1;
+    const double alongY = uy * dy, crossY = uy * dx;
+    for (int x = xa; x <= xb; ++x) {
+      const double ux = x - x0;
+      const double along = (ux * dx + alongY) * invLen2;
       double distance;
       if (along > 0 && along < 1) {
-        distance = std::fabs(cross);
+        distance = std::fabs((ux * dy - crossY) * invLen);
       } else if (along <= 0) {
-        distance = std::sqrt(ua * ua + ub * ub);
+        distance = std::sqrt(ux * ux + uy * uy);
       } else {
-        const double va = a - a1, vb = b - b1;
-        distance = std::sqrt(va * va + vb * vb);
+        const double vx = x - x1;
+        distance = std::sqrt(vx * vx + vy * vy);
       }
       const double coverage = reach - distance;
       if (coverage <= 0) continue;
-      Blend(*pixel, rgb, CoverageAlpha(coverage, smooth));
+      Blend(row[x], rgb, CoverageAlpha(coverage, smooth));
     }
   }
 }
@@ -214,6 +280,7 @@ void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb) {
   Target t = CurrentTarget();
   if (!t.pixels) return;
   const double pen = (drawing.penWidth < 1 ? 1 : drawing.penWidth) * LineScale();
+  if (screenLineWatcher) screenLineWatcher(x1, y1, x2, y2, pen, rgb);
   bool smooth = SmoothLines();
   if (!smooth && pen < 1.5) HardThinLine(t, x1, y1, x2, y2, rgb);
   else CapsuleLine(t, x1, y1, x2, y2, pen / 2.0, rgb, smooth);
@@ -248,11 +315,27 @@ void ScreenRect(double x1, double y1, double x2, double y2, uint32_t rgb, bool f
     double ayOut = Overlap(y, ot, ob);
     double ayIn = hole ? Overlap(y, it, ib) : 0.0;
     if (ayOut <= 0) continue;
+    if (!drawing.wholeDirty && xa <= xb) MarkSpan(y, xa, xb);
     uint32_t* row = t.pixels + static_cast<long>(y) * t.pitch;
     bool skipHole = hole && ayIn == ayOut && hxa <= hxb;
+    // Columns wholly inside the pen's outer edge, on a row the hole leaves
+    // alone, are all covered alike: one alpha for the lot.
+    int fxa = xb + 1, fxb = xb;
+    if (ayIn == 0) {
+      fxa = std::max(xa, CeilInt(ol + 0.5));
+      fxb = std::min(xb, FloorInt(or_ - 0.5));
+    }
     for (int x = xa; x <= xb; ++x) {
       if (skipHole && x >= hxa && x <= hxb) {
         x = hxb;
+        continue;
+      }
+      if (x == fxa && fxa <= fxb) {
+        const int alpha = CoverageAlpha(ayOut, smooth);
+        if (alpha >= 256) std::fill(row + fxa, row + fxb + 1, rgb);
+        else if (alpha > 0)
+          for (int i = fxa; i <= fxb; ++i) Blend(row[i], rgb, alpha);
+        x = fxb;
         continue;
       }
       double coverage = Overlap(x, ol, or_) * ayOut;
@@ -294,6 +377,7 @@ void ScreenCircle(double cx, double cy, double radius, uint32_t rgb) {
       double a = std::max(spans[s][0], -1.0), b = std::min(spans[s][1], static_cast<double>(t.width));
       int xa = std::max(0, static_cast<int>(std::ceil(a)));
       int xb = std::min(t.width - 1, static_cast<int>(std::floor(b)));
+      if (!drawing.wholeDirty && xa <= xb) MarkSpan(y, xa, xb);
       for (int x = xa; x <= xb; ++x) {
         double dx = x - cx;
         double distance = std::sqrt(dx * dx + dy * dy);
@@ -339,11 +423,77 @@ uint32_t ConsoleRgb(int colour) {
 
 void ClearCanvas() {
   Surface s = PlatformSurface();
-  if (drawing.canvasBlank == 1 && s.width == drawing.blankWidth && s.height == drawing.blankHeight) return;
-  for (int y = 0; y < s.height; ++y) std::fill_n(s.pixels + static_cast<long>(y) * s.pitch, s.width, 0u);
-  drawing.canvasBlank = s.pixels ? 1 : 0;
-  drawing.blankWidth = s.width;
-  drawing.blankHeight = s.height;
+  if (!s.pixels || s.width <= 0 || s.height <= 0) return;
+  const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(s.pixels));
+  const bool same = key == drawing.clearedSurface && s.width == drawing.clearedWidth &&
+                    s.height == drawing.clearedHeight && s.pitch == drawing.clearedPitch;
+  const int listTop = std::max(0, drawing.dirtyTop);
+  const int listBottom = std::min(std::min(s.height, kDirtyRowCapacity) - 1, drawing.dirtyBottom);
+  if (!same || drawing.wholeDirty) {
+    for (int y = 0; y < s.height; ++y) std::fill_n(s.pixels + static_cast<long>(y) * s.pitch, s.width, 0u);
+    drawing.changedTop = 0;
+    drawing.changedBottom = std::max(drawing.changedBottom, s.height - 1);
+  } else if (listTop <= listBottom) {
+    const int shift = drawing.dirtyShift;
+    for (int y = listTop; y <= listBottom; ++y) {
+      uint64_t runs = drawing.dirtyRuns[y];
+      uint32_t* row = s.pixels + static_cast<long>(y) * s.pitch;
+      while (runs != 0) {
+        // A stretch of neighbouring runs at once.
+        const int first = __builtin_ctzll(runs);
+        const uint64_t from = runs >> first;
+        const int count = ~from == 0 ? 64 : __builtin_ctzll(~from);
+        const int left = first << shift;
+        const int end = std::min(s.width, (first + count) << shift);
+        if (end > left) std::fill(row + left, row + end, 0u);
+        runs = first + count >= 64 ? 0 : runs & ~(((1ull << count) - 1) << first);
+      }
+    }
+    drawing.changedTop = std::min(drawing.changedTop, listTop);
+    drawing.changedBottom = std::max(drawing.changedBottom, listBottom);
+  }
+  // Every row of the list is clean again (also those of an old surface).
+  const int resetBottom = std::min(kDirtyRowCapacity - 1, drawing.dirtyBottom);
+  for (int y = std::max(0, drawing.dirtyTop); y <= resetBottom; ++y) drawing.dirtyRuns[y] = 0;
+  drawing.dirtyTop = 0x7FFFFFFF;
+  drawing.dirtyBottom = -1;
+  drawing.wholeDirty = ListFits(s.width, s.height) ? 0 : 1;
+  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
+  drawing.clearedSurface = key;
+  drawing.clearedWidth = s.width;
+  drawing.clearedHeight = s.height;
+  drawing.clearedPitch = s.pitch;
+}
+
+void MarkCanvasRect(int left, int top, int right, int bottom) {
+  if (drawing.wholeDirty) return;
+  Surface s = PlatformSurface();
+  if (!ListFits(s.width, s.height)) {
+    drawing.wholeDirty = 1;
+    return;
+  }
+  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
+  left = std::max(left, 0);
+  right = std::min(right, s.width - 1);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, s.height - 1);
+  if (left > right) return;
+  for (int y = top; y <= bottom; ++y) MarkSpan(y, left, right);
+}
+
+void ReportCanvasChanges() {
+  Surface s = PlatformSurface();
+  int top = drawing.changedTop, bottom = drawing.changedBottom;
+  if (drawing.wholeDirty) {
+    top = 0;
+    bottom = s.height - 1;
+  } else {
+    top = std::min(top, drawing.dirtyTop);
+    bottom = std::max(bottom, drawing.dirtyBottom);
+  }
+  PlatformChangedRows(top, bottom);
+  drawing.changedTop = 0x7FFFFFFF;
+  drawing.changedBottom = -1;
 }
 
 void DrawLine(double x1, double y1, double x2, double y2, int colour, int mode) {
@@ -385,7 +535,9 @@ void DebugPrint(double x, double y, std::string_view text, int colour) {
   if (!Finite(px, py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return;
   ScreenLine(px, py, px, py, 0x000000);
   int ix = static_cast<int>(std::floor(px + 0.5)), iy = static_cast<int>(std::floor(py + 0.5));
-  NoteCanvasDrawn();
+  // Monospaced glyphs are narrower than a line is high.
+  const int h = PlatformDebugTextHeight();
+  if (h > 0) MarkCanvasRect(ix - 1, iy - 1, ix + static_cast<int>(text.size()) * h + 1, iy + h + 1);
   PlatformDrawDebugText(ix, iy, text, ConsoleRgb(colour));
 }
 

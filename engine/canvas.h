@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Rows the dirty list can follow; a taller surface is always cleared whole.
+inline constexpr int kDirtyRowCapacity = 8192;
+
 struct DrawingState {
   double pinmanAngle = 0;   // rotation in degrees of the next DrawPinmanRecoloured
   int16_t penWidth = 1;     // pixels; 4 only while text outlines are drawn
@@ -19,11 +22,25 @@ struct DrawingState {
   int16_t loggedBadPose = 0;
   int16_t loggedBadLine = 0;
   int16_t loggedBadSheet = 0;
-  // 1 while nothing was drawn since the surface of this size was cleared:
-  // the next clear has nothing to do (an undrawn fight clears every frame).
-  int16_t canvasBlank = 0;
-  int blankWidth = 0;
-  int blankHeight = 0;
+
+  // What was drawn since the last clear, so the next clear blacks out only
+  // that: per row a bit for each run of 1 << dirtyShift columns that was
+  // drawn in (64 columns, 128 on surfaces wider than 4096); rows outside
+  // dirtyTop .. dirtyBottom are clean. wholeDirty: something wrote where the
+  // list cannot tell (the next clear clears everything).
+  int16_t wholeDirty = 1;
+  int16_t dirtyShift = 6;
+  int dirtyTop = 0x7FFFFFFF;
+  int dirtyBottom = -1;
+  uint64_t dirtyRuns[kDirtyRowCapacity] = {};
+  // The surface the list belongs to (another one is cleared whole).
+  uint64_t clearedSurface = 0;
+  int clearedWidth = 0;
+  int clearedHeight = 0;
+  int clearedPitch = 0;
+  // Rows cleared since the changes were last reported to the platform.
+  int changedTop = 0x7FFFFFFF;
+  int changedBottom = -1;
 };
 
 extern DrawingState drawing;
@@ -31,11 +48,19 @@ extern DrawingState drawing;
 // Back to the start-up values (tests use it).
 void ResetDrawingState();
 
-// Clears the whole surface to black (at once when nothing was drawn on it
-// since the last clear).
+// Makes the whole surface black. Only what was drawn since the last clear
+// is blacked out (the dirty list), unless something marked the whole
+// surface or the surface is another one.
 void ClearCanvas();
-// Every drawing routine that writes to the surface calls this first.
-inline void NoteCanvasDrawn() { drawing.canvasBlank = 0; }
+// Code outside the primitives below that writes to the surface says so
+// first: a rectangle of pixels (inclusive, clipped here), or, when it may
+// write anywhere (a post-process over the whole picture), everything.
+void MarkCanvasRect(int left, int top, int right, int bottom);
+inline void NoteCanvasDrawn() { drawing.wholeDirty = 1; }
+// Once per frame after the drawing: tells the platform which rows of the
+// surface changed since the last report (cleared or drawn), so the present
+// can leave the others alone.
+void ReportCanvasChanges();
 
 // Mode 0: line; 1: rectangle outline with corners (x1, y1), (x2, y2);
 // 2: filled rectangle. Any other mode draws nothing.
@@ -71,5 +96,9 @@ uint32_t ConsoleRgb(int colour);
 // Surface-pixel primitives with the current pen width. A pixel's centre is
 // at whole coordinates.
 void ScreenLine(double x1, double y1, double x2, double y2, uint32_t rgb);
+// Developer tools may watch every line drawn, with its pen width in pixels
+// (the line benchmark records a real frame's lines with it).
+using ScreenLineWatcher = void (*)(double x1, double y1, double x2, double y2, double pen, uint32_t rgb);
+extern ScreenLineWatcher screenLineWatcher;
 void ScreenRect(double x1, double y1, double x2, double y2, uint32_t rgb, bool filled);
 void ScreenCircle(double x, double y, double radius, uint32_t rgb);

@@ -4,6 +4,7 @@
 #include "engine/config.h"
 #include "engine/displaymode.h"
 #include "engine/engine.h"
+#include "engine/frame_stats.h"
 #include "engine/glow.h"
 #include "engine/hooks.h"
 #include "engine/input.h"
@@ -37,6 +38,7 @@ void ResetEngineState() {
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
   ResetDrawingState();
+  ResetFrameStats();
   for (PlayerInput& p : player) p = PlayerInput{};
   ResetSoundState();
 }
@@ -79,6 +81,7 @@ void StartUp() {
 void RunMainLoop() {
   engine.quitRequested = 0;
   while (engine.quitRequested == 0) {
+    FrameStatsBeginFrame();
     RunnerBeginFrame();
     RunFrame();
     RunnerEndFrame();
@@ -111,6 +114,7 @@ void RunFrame() {
     engine.paused = static_cast<int16_t>(1 - engine.paused);
   }
   if (!pDown) engine.pauseKeyLatch = 0;
+  HandleFrameGraphKey();
   engine.lastTick = PlatformTickCount();
 
   engine.frameCounter += 1;
@@ -122,9 +126,14 @@ void RunFrame() {
   }
 
   PollInput();
+  FrameStatsInputPolled();
   if (gameHooks.update) gameHooks.update();
+  FrameStatsMark(kPartUpdate);
   if (gameHooks.render) gameHooks.render();
   ApplyGlow();
+  if (FrameGraphShown()) DrawFrameGraph();
+  ReportCanvasChanges();
+  FrameStatsMark(kPartDraw);
 }
 
 void ShutDown() {

@@ -13,6 +13,7 @@
 
 #include "engine/config.h"
 #include "engine/engine.h"
+#include "engine/frame_stats.h"
 #include "engine/hooks.h"
 #include "engine/log.h"
 #include "engine/trace.h"
@@ -126,8 +127,9 @@ std::string UsageText() {
       "                        keys LEFT RIGHT UP DOWN RETURN SHIFT CTRL ALT F4 F10 F11 A..Z 0..9\n"
       "  --record FILE         write the keys held in each frame as such a script\n"
       "  --trace FILE          write one JSON object per frame (values and events)\n"
+      "  --frame-stats FILE    write the time of each frame's update, drawing, present and wait (CSV)\n"
       "  --screenshot F:PATH   write a PNG of the screen after frame F (repeatable)\n"
-      "  --size WxH            drawing surface size when headless (default 640x480)\n"
+      "  --size WxH            drawing surface size when headless (default 640x480), the window's size otherwise\n"
       "  --print-settings      start up without a window, print every setting, exit\n"
       "  --workdir DIR         directory of every file the game reads and writes\n" +
       std::string(gameHooks.usage ? gameHooks.usage : "") +
@@ -169,6 +171,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
       if (!needValue(o.recordPath)) return false;
     } else if (a == "--trace") {
       if (!needValue(o.tracePath)) return false;
+    } else if (a == "--frame-stats") {
+      if (!needValue(o.frameStatsPath)) return false;
     } else if (a == "--workdir") {
       if (!needValue(o.workdir)) return false;
     } else if (a == "--screenshot") {
@@ -218,6 +222,7 @@ void RunnerBeginFrame() {
 
 void RunnerEndFrame() {
   PlatformPresent();
+  FrameStatsMark(kPartPresent);
   TraceWriteFrame(frameNumber, PlatformTickCount());
   CheckTrace();
   TakeScreenshots();
@@ -286,6 +291,8 @@ void FatalError(const std::string& message) {
   TraceClose();
   if (recordFile) std::fclose(recordFile);
   recordFile = nullptr;
+  std::string statsError;
+  if (!FrameStatsClose(statsError)) std::fprintf(stderr, "kvo_system: %s\n", statsError.c_str());
   LogClose();
   if (platformOpen) PlatformClose();
   std::exit(1);
@@ -313,6 +320,7 @@ int RunProgram(const std::vector<std::string>& args) {
   };
   absolute(options.recordPath);
   absolute(options.tracePath);
+  absolute(options.frameStatsPath);
   for (auto& shot : options.screenshots) absolute(shot.second);
   std::string script;
   if (!options.inputScript.empty()) {
@@ -343,6 +351,7 @@ int RunProgram(const std::vector<std::string>& args) {
     recordFile = nullptr;
     return 2;
   };
+  if (!options.frameStatsPath.empty() && !FrameStatsOpen(options.frameStatsPath, error)) return refuse(error);
   if (!options.workdir.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(options.workdir, ec))
@@ -381,7 +390,8 @@ int RunProgram(const std::vector<std::string>& args) {
   p.frameMs = options.frameMs;
   p.inputScript = script;
   if (options.surfaceWidth) {
-    p.surfaceWidth = options.surfaceWidth;
+    p.surfaceWidth = p.windowWidth = options.surfaceWidth;
+    p.windowHeight = options.surfaceHeight;
     p.surfaceHeight = options.surfaceHeight;
   }
   if (!PlatformOpen(p, error)) {
@@ -403,6 +413,7 @@ int RunProgram(const std::vector<std::string>& args) {
     TraceClose();
     CheckTrace();
     FinishRecording();
+    FrameStatsClose(error);
     LogClose();
     PlatformClose();
     return printed && !outputFailures.any ? 0 : 1;
@@ -413,6 +424,11 @@ int RunProgram(const std::vector<std::string>& args) {
   TraceClose();
   CheckTrace();
   FinishRecording();
+  if (!FrameStatsClose(error)) {
+    LogMessage(error);
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    outputFailures.any = true;
+  }
   LogClose();  // the save at exit and any failed output have been logged
   PlatformClose();
   return outputFailures.any ? 1 : 0;

@@ -12,6 +12,7 @@ struct RunOptions {
   std::string inputScript;
   std::string recordPath;
   std::string tracePath;
+  std::string frameStatsPath;     // --frame-stats: one CSV line of frame times per frame
   std::vector<std::pair<int, std::string>> screenshots;
   bool printSettings = false;
   std::string workdir;

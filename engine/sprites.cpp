@@ -51,11 +51,12 @@ void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int hei
   const int64_t top = static_cast<int64_t>(std::nearbyint(zy));
   Surface s = PlatformSurface();
   if (!s.pixels) return;
-  NoteCanvasDrawn();
   const SpriteSheet& sh = spriteSheet[sheet];
   // The part of the cell that lands on the surface.
   const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(s.width, left + width);
   const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(s.height, top + height);
+  if (x0 < x1 && y0 < y1)
+    MarkCanvasRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - 1), static_cast<int>(y1 - 1));
   for (int64_t dy = y0; dy < y1; ++dy) {
     const int64_t sy = sourceY + (dy - top);
     uint32_t* row = s.pixels + dy * s.pitch;

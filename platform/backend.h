@@ -1,6 +1,7 @@
 #pragma once
 // The implementations of the platform layer: headless and an SDL window on
 // the desktop, the page's canvas in a browser.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,26 @@ class PlatformBackend {
   virtual void Present() = 0;
   virtual void ProcessEvents() = 0;
   virtual bool CloseRequested() = 0;
+  // The rows of the surface the frame changed (see PlatformChangedRows).
+  virtual void ChangedRows(int, int) {}
+  // Key presses stamped when they arrived (see PlatformTakeKeyStamp).
+  virtual bool TakeKeyStamp(int64_t&) { return false; }
+};
+
+// Stamps of key presses waiting for the next frame's input poll; a full
+// queue keeps the earliest ones (they give the latency of that poll).
+struct KeyStampQueue {
+  static constexpr int kCapacity = 16;
+  int64_t stamp[kCapacity] = {};
+  int count = 0;
+  void Add(int64_t us) {
+    if (count < kCapacity) stamp[count++] = us;
+  }
+  bool Take(int64_t& us) {
+    if (count == 0) return false;
+    us = stamp[--count];
+    return true;
+  }
 };
 
 std::unique_ptr<PlatformBackend> MakeHeadlessBackend();

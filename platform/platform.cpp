@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -31,6 +32,11 @@ void PlatformBeginFrame(int frameNumber) { backend->BeginFrame(frameNumber); }
 bool PlatformKeyDown(int vk) { return vk >= 0 && vk < kVirtualKeyCount && backend && backend->KeyDown(vk); }
 uint32_t PlatformTickCount() { return backend ? backend->TickCount() : 0; }
 std::string PlatformTimeOfDay() { return backend ? backend->TimeOfDay() : "00:00:00"; }
+int64_t PlatformMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+bool PlatformTakeKeyStamp(int64_t& stampUs) { return backend && backend->TakeKeyStamp(stampUs); }
 void PlatformMessageBox(const std::string& text, const std::string& caption) {
   if (backend) backend->MessageBox(text, caption);
 }
@@ -42,6 +48,9 @@ void PlatformForceSurfaceSize(int width, int height) {
 }
 void PlatformPresent() {
   if (backend) backend->Present();
+}
+void PlatformChangedRows(int top, int bottom) {
+  if (backend) backend->ChangedRows(top, bottom);
 }
 void PlatformProcessEvents() {
   if (backend) backend->ProcessEvents();

@@ -22,6 +22,8 @@ struct PlatformOptions {
   int surfaceHeight = 480;
   int preferredWidth = 640;     // window: the canvas size, the window opens at a multiple of it
   int preferredHeight = 480;
+  int windowWidth = 0;          // window: open at this size instead (0 = the multiple above)
+  int windowHeight = 0;
 };
 
 // A 32-bit pixel surface, 0x00RRGGBB, row by row. Valid until the surface
@@ -56,6 +58,13 @@ uint32_t PlatformTickCount();
 // The time of day as "HH:MM:SS"; virtual in headless runs.
 std::string PlatformTimeOfDay();
 
+// Microseconds of a steady clock (real time, also in headless runs): the
+// frame statistics and the stamps of key presses.
+int64_t PlatformMicroseconds();
+// The stamp (PlatformMicroseconds) of a key press received since the last
+// call, one per call; false when there is none left.
+bool PlatformTakeKeyStamp(int64_t& stampUs);
+
 // A modal box with an OK button (recorded, not shown, when headless).
 void PlatformMessageBox(const std::string& text, const std::string& caption);
 
@@ -71,6 +80,10 @@ Surface PlatformSurface();
 void PlatformForceSurfaceSize(int width, int height);
 // Shows the surface (once per frame).
 void PlatformPresent();
+// Tells the next present that only rows top..bottom of the surface differ
+// from the last shown picture (top > bottom: none). Without it, or after
+// the surface changed size, the whole surface is shown.
+void PlatformChangedRows(int top, int bottom);
 
 // Handles pending window events; F11 toggles fullscreen.
 void PlatformProcessEvents();

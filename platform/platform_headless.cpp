@@ -27,8 +27,21 @@ class HeadlessBackend : public PlatformBackend {
   void BeginFrame(int frameNumber) override {
     // Frame n runs at virtual time (n - 1) x frameMs.
     tick_ = static_cast<uint32_t>(static_cast<uint64_t>(frameNumber - 1) * static_cast<uint64_t>(frameMs_));
+    const std::array<bool, kVirtualKeyCount> before = down_;
     if (keySource_) keySource_(frameNumber, down_);
     else script_.KeysFor(frameNumber, down_);
+    // A scripted press arrives as the frame starts.
+    for (size_t k = 0; k < down_.size(); ++k)
+      if (down_[k] && !before[k]) {
+        pressStamp_ = PlatformMicroseconds();
+        break;
+      }
+  }
+  bool TakeKeyStamp(int64_t& us) override {
+    if (pressStamp_ == 0) return false;
+    us = pressStamp_;
+    pressStamp_ = 0;
+    return true;
   }
   bool KeyDown(int vk) override { return down_[static_cast<size_t>(vk)]; }
   uint32_t TickCount() override { return tick_; }
@@ -69,6 +82,7 @@ class HeadlessBackend : public PlatformBackend {
   KeySource keySource_ = nullptr;
   std::array<bool, kVirtualKeyCount> down_{};
   PixelBuffer buffer_;
+  int64_t pressStamp_ = 0;
   int normalWidth_ = 640;
   int normalHeight_ = 480;
   DisplayMode desktop_{1024, 768, 32, 60};

@@ -66,8 +66,12 @@ class SdlBackend : public PlatformBackend {
     int scale = 1;
     while (o.preferredWidth * (scale + 1) <= usable.w * 9 / 10 && o.preferredHeight * (scale + 1) <= usable.h * 9 / 10)
       ++scale;
-    window_ = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.preferredWidth * scale, o.preferredHeight * scale,
+    int width = o.preferredWidth * scale, height = o.preferredHeight * scale;
+    if (o.windowWidth > 0 && o.windowHeight > 0) {
+      width = o.windowWidth;
+      height = o.windowHeight;
+    }
+    window_ = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("cannot open the window: ") + SDL_GetError();
@@ -80,10 +84,22 @@ class SdlBackend : public PlatformBackend {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (DrawStraightIntoWindow()) {
+      // No renderer: the game draws into the window's own pixels.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      direct_ = true;
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderPresent(renderer_);
+    }
     FollowWindowSize();
+    if (direct_ && !windowSurface_) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
     return true;
   }
 
@@ -136,7 +152,13 @@ class SdlBackend : public PlatformBackend {
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
   }
 
-  Surface GetSurface() override { return buffer_.AsSurface(); }
+  Surface GetSurface() override {
+    if (directPixels_) {
+      return Surface{static_cast<uint32_t*>(windowSurface_->pixels), windowSurface_->w, windowSurface_->h,
+                     windowSurface_->pitch / 4};
+    }
+    return buffer_.AsSurface();
+  }
 
   void ForceSurfaceSize(int width, int height) override {
     forcedWidth_ = width;
@@ -145,10 +167,35 @@ class SdlBackend : public PlatformBackend {
   }
 
   void Present() override {
-    SDL_UpdateTexture(texture_, nullptr, buffer_.pixels.data(), buffer_.width * 4);
-    SDL_RenderClear(renderer_);
+    if (direct_) {
+      PresentDirect();
+      return;
+    }
+    // Only the rows the frame changed go to the texture (the rest of it
+    // still holds them from earlier frames).
+    int top = 0, bottom = buffer_.height - 1;
+    if (changedKnown_) {
+      top = std::max(0, changedTop_);
+      bottom = std::min(buffer_.height - 1, changedBottom_);
+    }
+    changedKnown_ = false;
+    if (top <= bottom) {
+      SDL_Rect rows{0, top, buffer_.width, bottom - top + 1};
+      SDL_UpdateTexture(texture_, &rows, buffer_.pixels.data() + static_cast<size_t>(top) * buffer_.width,
+                        buffer_.width * 4);
+    }
+    // A texture that covers the whole window leaves nothing to clear.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW != buffer_.width || outH != buffer_.height) SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  }
+
+  void ChangedRows(int top, int bottom) override {
+    changedKnown_ = true;
+    changedTop_ = top;
+    changedBottom_ = bottom;
   }
 
   void ProcessEvents() override {
@@ -166,11 +213,13 @@ class SdlBackend : public PlatformBackend {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) exposed_ = true;
           break;
         case SDL_KEYDOWN:
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
           if (!e.key.repeat && e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
             tapped_[static_cast<size_t>(e.key.keysym.scancode)] = true;
+          if (!e.key.repeat) StampKey(e.key.timestamp);
           break;
         case SDL_CONTROLLERBUTTONDOWN:
           for (int i = 0; i < slots_.count; ++i)
@@ -192,7 +241,60 @@ class SdlBackend : public PlatformBackend {
 
   bool CloseRequested() override { return closeRequested_; }
 
+  bool TakeKeyStamp(int64_t& us) override { return stamps_.Take(us); }
+
  private:
+  // Whether the window's own pixels are the better target: when the renderer
+  // would only draw in software too (no graphics card, a virtual X server),
+  // every frame would cross the machine's memory three more times (texture,
+  // renderer, window). KVO_PRESENT=window or =renderer decides it by hand.
+  bool DrawStraightIntoWindow() {
+    const char* choice = SDL_getenv("KVO_PRESENT");
+    if (choice && SDL_strcmp(choice, "window") == 0) return true;
+    if (choice && SDL_strcmp(choice, "renderer") == 0) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || SDL_strcmp(info.name, "software") == 0) return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software"));
+  }
+
+  void PresentDirect() {
+    if (!windowSurface_) return;
+    if (!directPixels_) {
+      // A forced size differs from the window's: scaled into it (or the
+      // window's pixels are laid out differently: converted).
+      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.pixels.data(), buffer_.width, buffer_.height,
+                                                                32, buffer_.width * 4, SDL_PIXELFORMAT_RGB888);
+      if (picture) {
+        SDL_BlitScaled(picture, nullptr, windowSurface_, nullptr);
+        SDL_FreeSurface(picture);
+      }
+      changedKnown_ = false;
+    }
+    int top = 0, bottom = windowSurface_->h - 1;
+    if (changedKnown_ && !exposed_) {
+      top = std::max(0, changedTop_);
+      bottom = std::min(windowSurface_->h - 1, changedBottom_);
+    }
+    changedKnown_ = false;
+    exposed_ = false;
+    if (top > bottom) return;
+    SDL_Rect rows{0, top, windowSurface_->w, bottom - top + 1};
+    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  }
+
+  // SDL stamps its events in milliseconds when it takes them from the
+  // window system; the stamp is moved onto the microsecond clock.
+  void StampKey(Uint32 eventTicks) {
+    const Uint32 age = SDL_GetTicks() - eventTicks;
+    stamps_.Add(PlatformMicroseconds() - static_cast<int64_t>(age < 1000 ? age : 0) * 1000);
+  }
+
   void ToggleFullscreen() {
     Uint32 flags = SDL_GetWindowFlags(window_);
     bool full = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -279,6 +381,24 @@ class SdlBackend : public PlatformBackend {
 
   // The drawing surface takes the window's pixel size (or the forced size).
   void FollowWindowSize() {
+    if (direct_) {
+      windowSurface_ = SDL_GetWindowSurface(window_);
+      exposed_ = true;
+      // The game draws into the window's pixels when they have its layout
+      // (0x00RRGGBB in 32 bits) and no size is forced.
+      directPixels_ = windowSurface_ && forcedWidth_ <= 0 && windowSurface_->format->BytesPerPixel == 4 &&
+                      windowSurface_->format->Rmask == 0xFF0000 && windowSurface_->format->Gmask == 0xFF00 &&
+                      windowSurface_->format->Bmask == 0xFF && windowSurface_->pitch % 4 == 0;
+      if (!directPixels_) {
+        int w = forcedWidth_, h = forcedHeight_;
+        if ((w <= 0 || h <= 0) && windowSurface_) {
+          w = windowSurface_->w;
+          h = windowSurface_->h;
+        }
+        buffer_.Resize(w, h);
+      }
+      return;
+    }
     int w = forcedWidth_, h = forcedHeight_;
     if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w < 1) w = 1;
@@ -286,13 +406,21 @@ class SdlBackend : public PlatformBackend {
     if (texture_ && w == buffer_.width && h == buffer_.height) return;
     buffer_.Resize(w, h);
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // The surface's own layout (0x00RRGGBB, the usual X11 and Windows
+    // framebuffer): no alpha, so nothing is blended or converted on the way.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    changedKnown_ = false;
   }
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   PixelBuffer buffer_;
+  bool direct_ = false;                 // no renderer: the window's own pixels are shown
+  bool directPixels_ = false;           // ... and the game draws straight into them
+  bool exposed_ = true;                 // the window needs all of its picture again
+  SDL_Surface* windowSurface_ = nullptr;
   SDL_DisplayMode desktop_{SDL_PIXELFORMAT_RGB888, 1024, 768, 60, nullptr};
   bool forcedMode_ = false;
   int windowedWidth_ = 0;   // the window's size before F11 made it fullscreen
@@ -306,6 +434,11 @@ class SdlBackend : public PlatformBackend {
   std::array<bool, kVirtualKeyCount> padKeys_{};
   std::array<bool, SDL_NUM_SCANCODES> tapped_{};          // keys pressed during the last event pass
   uint32_t padTaps_[ControllerSlots::kCapacity] = {};     // pad buttons pressed during it
+  KeyStampQueue stamps_;
+  // The rows the drawing changed since the last present, when it said so.
+  bool changedKnown_ = false;
+  int changedTop_ = 0;
+  int changedBottom_ = -1;
 };
 
 } // namespace

@@ -5,7 +5,9 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core libpng-dev
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth xdotool imagemagick libcairo2-dev)
+# libcairo2-dev only builds the line benchmark (bench/line_bench.cpp), which
+# compares our lines with cairo's.
 # Content tools (sound and music generators, and the recogniser of the listening
 # check) are only needed to regenerate audio; the game builds without them.
 if [ "${1:-}" = "--content-tools" ]; then

@@ -34,13 +34,16 @@ cmake --build build -j1 --target generated_content
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKVO_NATIVE_BUILD="$PWD/build" >/dev/null
 cmake --build build-web -j1
 
+# Compressed copies for servers that send them (platform/web/serve.py does).
 echo "web: built build-web/ (download sizes, gzip-compressed):"
 for f in kvo_system.wasm kvo_system.js kvo_data.data kvo_data.js index.html; do
-  printf '  %-16s %8d bytes, %8d compressed\n' "$f" "$(stat -c %s "build-web/$f")" "$(gzip -9c "build-web/$f" | wc -c)"
+  gzip -9kf "build-web/$f"
+  printf '  %-16s %8d bytes, %8d compressed\n' "$f" "$(stat -c %s "build-web/$f")" "$(stat -c %s "build-web/$f.gz")"
 done
+echo "web: fetched when played: $(du -cb build-web/data/music/* build-web/data/sound/* 2>/dev/null | tail -1 | cut -f1) bytes of music and larger sounds"
 
 if [ "$serve" = 1 ]; then
   echo "web: serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+  exec python3 platform/web/serve.py build-web "$port"
 fi
 echo "web: serve it with 'bash scripts/web.sh --serve' and open http://127.0.0.1:8080/ in a browser"

@@ -248,6 +248,22 @@
   // Loads a file of the game's directory: its handle, or 0 when it cannot
   // be read. The browser decodes it meanwhile; a file it cannot decode plays
   // nothing.
+  // A file left out of the content pack is a stub naming its URL beside the
+  // page (platform/web/split_content.py): it is fetched then, and a track
+  // asked for meanwhile starts when it is in (silence until then).
+  var fetchStub = 'KVO-FETCH ';
+  var fetched = {};  // url -> promise of its bytes, fetched once per page
+
+  function fetchBytes(url) {
+    if (!fetched[url]) {
+      fetched[url] = fetch(url).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      });
+    }
+    return fetched[url].then(function (bytes) { return bytes.slice(0); });
+  }
+
   audio.load = function (path, isMusic) {
     if (!audio.context) return 0;
     var data;
@@ -259,13 +275,24 @@
     if (!data.length) return 0;
     var handle = ++audio.lastHandle;
     var item = audio.items[handle] = {buffer: null, failed: false, path: path};
-    var bytes = data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
-    audio.context.decodeAudioData(bytes).then(function (buffer) {
+    var bytes;
+    if (data.length < 256 && String.fromCharCode.apply(null, data.subarray(0, fetchStub.length)) === fetchStub) {
+      var url = String.fromCharCode.apply(null, data.subarray(fetchStub.length)).trim();
+      bytes = fetchBytes(url).catch(function (e) {
+        console.warn('kvo: cannot fetch ' + url + ' (' + e + '); it stays silent');
+        throw e;
+      });
+    } else {
+      bytes = Promise.resolve(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
+    }
+    bytes.then(function (b) {
+      return audio.context.decodeAudioData(b);
+    }).then(function (buffer) {
       item.buffer = buffer;
       if (audio.musicHandle === handle && audio.musicWaiting) startMusic(item);
     }, function () {
       item.failed = true;
-      console.error('kvo: cannot decode ' + path);
+      console.warn('kvo: cannot decode ' + path);
     });
     return handle;
   };

@@ -26,7 +26,9 @@ target_link_options(kvo_system PRIVATE
   --pre-js ${KVO_WEB_DIR}/pre.js)
 set_target_properties(kvo_system PROPERTIES LINK_DEPENDS ${KVO_WEB_DIR}/pre.js)
 
-# What the cabinet reads, packed for the page. The files the game writes
+# What the cabinet reads, packed for the page; the music and the larger
+# sounds stay beside it (build-web/data/...) and are fetched when needed
+# (split_content.py). The files the game writes
 # (fyr.highscores, duelrec.data) live in the browser's storage instead.
 set(KVO_WEB_PACK ${CMAKE_BINARY_DIR}/kvo_data.data)
 file(GLOB_RECURSE KVO_WEB_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
@@ -36,9 +38,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KVO_WEB_GAME_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${KVO_NATIVE_GAME_DIR}/fyr.data ${KVO_NATIVE_GAME_DIR}/pal.data ${KVO_WEB_GAME_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KVO_NATIVE_GAME_DIR}/data/sprites ${KVO_WEB_GAME_DIR}/data/sprites
+  COMMAND python3 ${KVO_WEB_DIR}/split_content.py ${KVO_WEB_GAME_DIR} ${CMAKE_BINARY_DIR}
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${KVO_WEB_PACK} --preload ${KVO_WEB_GAME_DIR}@/game
           --js-output=${CMAKE_BINARY_DIR}/kvo_data.js --no-node
   DEPENDS ${KVO_WEB_CONTENT_FILES} ${KVO_NATIVE_GAME_DIR}/fyr.data ${KVO_NATIVE_GAME_DIR}/pal.data
+          ${KVO_WEB_DIR}/split_content.py
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing the game's content for the page")
 add_custom_command(

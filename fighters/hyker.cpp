@@ -14,7 +14,6 @@
 namespace {
 
 namespace hyk = pose_gen::hyker;
-namespace bea = pose_gen::beaker;
 
 constexpr int16_t kThrowEntry = 300, kThrowSlam = 305, kThrowLast = 308;
 constexpr int16_t kRollEntry = 400, kRollFirst = 401, kRollLast = 408;
@@ -203,7 +202,7 @@ constexpr Style kHykerStyle = {
 };
 
 constexpr Style kBeakerStyle = {
-    .stand = bea::kStand, .guard = bea::kBlock, .jump = bea::kJump, .lift = bea::kWinFlap,
+    .stand = hyk::kBeakerStand, .guard = hyk::kBeakerBlock, .jump = hyk::kBeakerJump, .lift = hyk::kBeakerWinFlap,
     .stand1 = {17}, .stand2 = {22}, .stand3a = L(23), .stand3b = {24}, .stand4 = {11}, .stand5 = {21},
     .stand6 = {25}, .chain = {24},
     .crouch1 = {11}, .crouch2 = L(21), .crouch3 = {28}, .crouch4 = {11}, .crouch5 = {18}, .crouch6a = {27},
@@ -356,8 +355,8 @@ const FighterDef kBeakerFighter = {
     .physics = {0.32, 0.0021, 1.9, 0.00032, 0, 0.0032, 0.9},
     .caps = {0.32, -1, -1},
     .slowRiseWhileUpHeld = false,
-    .poses = Common(bea::kStand, bea::kJump, bea::kHit, bea::kBlock, bea::kBlockLow,
-                    {bea::kWinFlap, bea::kWinFlap, bea::kWinFlap, bea::kWinCrow, bea::kWinCrow}),
+    .poses = Common(hyk::kBeakerStand, hyk::kBeakerJump, hyk::kBeakerHit, hyk::kBeakerBlock, hyk::kBeakerBlockLow,
+                    {hyk::kBeakerWinFlap, hyk::kBeakerWinFlap, hyk::kBeakerWinFlap, hyk::kBeakerWinCrow, hyk::kBeakerWinCrow}),
     .moves = kBeakerMoves.data(),
     .moveCount = kMoveCount,
     .specials = Specials,

@@ -146,6 +146,37 @@ TEST_F(HykerBeaker, TheRollReachesAnOpponentAtTheWall) {
   Open("");
 }
 
+// Rolling at a standing opponent in the open: every frame of the ball throws
+// a limb out ahead of it, past the front of its own hurt box, so the strike
+// point reaches into the opponent's box even when the two are pushed apart
+// box to box, and the ball lands strike after strike, not one at most.
+TEST_F(HykerBeaker, TheRollLandsItsRepeatedStrikesOnAStandingOpponent) {
+  for (int who : {kHyker, kBeaker})
+    for (const char* keys : {"UP+RIGHT+C", "UP+RIGHT+X", "UP+RIGHT+Z"})
+      for (double gap : {60.0, 100.0, 140.0}) {
+        SCOPED_TRACE(testing::Message() << (who == kHyker ? "HYKER " : "BEAKER ") << keys << " from " << gap << " px");
+        static double start;
+        start = gap;
+        Press(who, std::string(keys) + "\n3-80 RIGHT", 70, [] {
+          fighter[1].holdDown = 1000;
+          fighter[1].x = 300;
+          fighter[2].x = fighter[1].x + start;
+        });
+        ASSERT_EQ(fighter[1].step, 401);
+        int landed = 0, frames = 0;
+        double health = fighter[2].health;
+        while (fighter[1].airborne == 1 && frames++ < 120) {
+          Frames(1);
+          if (fighter[2].health < health) ++landed;
+          health = fighter[2].health;
+        }
+        EXPECT_GE(landed, 2) << "strikes of one roll that landed";
+        EXPECT_GT(fight.wallRight - fighter[2].x, 60) << "met in the open, not pinned at the wall";
+        CloseHeadless();
+      }
+  Open("");
+}
+
 // The first strike of every normal attack carries the damage of the table.
 TEST(HykerBeakerMoves, FirstStrikesCarryTheTablesDamages) {
   struct Row {

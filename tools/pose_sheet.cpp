@@ -8,6 +8,7 @@
 //   pose_sheet [--game DIR] --pair A B [--gap D] [--skins SA SB] [--boxes] --out FILE.png
 //   pose_sheet [--game DIR] --fighter NAME --out FILE.png [--boxes] [--skin P]
 //   pose_sheet [--game DIR] --move NAME "MOVE" --out FILE.png [--boxes]
+//   pose_sheet [--game DIR] --lineup [--lineup-pose NAME,...] [--blind SEED] --out FILE.png [--boxes]
 //
 // DIR is the game directory holding fyr.data and pal.data (default: the
 // current directory). --boxes overlays the hurt box (grey) and the strike
@@ -22,6 +23,12 @@
 // game (the table the fight runs): a cell per step with its number and how
 // long it lasts; a red frame marks a step entered with a strike, "OPEN" the
 // recovery.
+// --lineup draws all twelve fighters side by side at their fight scale (the
+// size a 640 x 480 fight draws them), every line in one colour, so they can be
+// told apart by shape alone: one row per common pose (stand, duck, jump,
+// prejump, land, hit, hitlow, launched, down, block, blocklow, win; default
+// stand), the lines each fighter's first skin shows. --blind SEED shuffles the
+// columns and labels them A..L instead of by name, and prints the key.
 //
 // The drawing goes through the game's own pose and text drawing, on the
 // headless platform's surface, so the sheet shows exactly what the game draws.
@@ -39,6 +46,8 @@
 #include "engine/palette.h"
 #include "engine/pinman.h"
 #include "engine/text.h"
+#include "fight/fighter.h"
+#include "fight/physics.h"
 #include "fighters/roster.h"
 #include "game/roster.h"
 #include "platform/platform.h"
@@ -175,6 +184,108 @@ void Overlay(const PinmanPose& p, double ax, double ay, double f, double s) {
   Box(sx - 1, sy - 1, sx + 1, sy + 1, kStrike, true);
 }
 
+// ---------------------------------------------------------------- lineup
+
+// A common pose of a fighter by its short name; -1 for an unknown name.
+int CommonPose(const FighterDef& def, const std::string& name) {
+  const CommonPoses& p = def.poses;
+  const std::string n = Upper(name);
+  if (n == "STAND") return p.stand[0];
+  if (n == "DUCK") return p.duck[1];
+  if (n == "JUMP") return p.jump;
+  if (n == "PREJUMP") return p.prejump;
+  if (n == "LAND") return p.land;
+  if (n == "HIT") return p.hit;
+  if (n == "HITLOW") return p.hitLow;
+  if (n == "LAUNCHED") return p.launched;
+  if (n == "DOWN") return p.down;
+  if (n == "BLOCK") return p.block;
+  if (n == "BLOCKLOW") return p.blockLow;
+  if (n == "WIN") return p.win[0];
+  return -1;
+}
+
+// The twelve fighters in rows of common poses, one colour. False with a reason.
+bool Lineup(const std::string& dir, const std::vector<std::string>& rows, int blindSeed, bool boxes,
+            std::string& error) {
+  constexpr int kInk = 15, kFighters = 12;
+  BuildRosterTables();
+  std::vector<int> order;
+  for (int id = 1; id <= kFighters; ++id)
+    if (BuiltFighter(id)) order.push_back(id);
+  if (order.empty()) {
+    error = "no fighter is built";
+    return false;
+  }
+  if (blindSeed >= 0) {
+    // A small fixed generator, so a seed gives the same order everywhere.
+    uint32_t r = static_cast<uint32_t>(blindSeed) * 2654435761u + 12345u;
+    for (size_t i = order.size() - 1; i > 0; --i) {
+      r = r * 1664525u + 1013904223u;
+      std::swap(order[i], order[(r >> 8) % (i + 1)]);
+    }
+  }
+  // Poses per row and fighter, and the lit extent of each column.
+  const int cols = static_cast<int>(order.size()), rowsN = static_cast<int>(rows.size());
+  std::vector<int> pose(cols * rowsN);
+  std::vector<double> left(cols, 0), right(cols, 0), top(rowsN, 0);
+  for (int r = 0; r < rowsN; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const FighterDef& def = *BuiltFighter(order[c]);
+      const int n = CommonPose(def, rows[r]);
+      if (n < 0 || n >= kPoseCount) {
+        error = "no common pose '" + rows[r] + "' (stand, duck, jump, prejump, land, hit, hitlow, launched, down, "
+                "block, blocklow, win)";
+        return false;
+      }
+      pose[r * cols + c] = n;
+      const PinmanPose& p = pinmanPose[n];
+      const double s = FigureScale(order[c]);
+      for (int j = 1; j <= p.lineCount; ++j)
+        for (int e : {p.lineFrom[j], p.lineTo[j]}) {
+          left[c] = std::min(left[c], p.pointX[e] * 0.8 * s), right[c] = std::max(right[c], p.pointX[e] * 0.8 * s);
+          top[r] = std::min(top[r], p.pointY[e] * s);
+        }
+    }
+  constexpr int kMargin = 14, kFloor = 12, kCaption = 22;
+  std::vector<int> cellX(cols + 1, 0), rowY(rowsN + 1, 0);
+  for (int c = 0; c < cols; ++c) cellX[c + 1] = cellX[c] + static_cast<int>(right[c] - left[c]) + 2 * kMargin;
+  for (int r = 0; r < rowsN; ++r) rowY[r + 1] = rowY[r] + static_cast<int>(-top[r]) + kMargin + kFloor + kCaption;
+  const int width = std::max(cellX[cols], 200), height = rowY[rowsN] + 4;
+  if (!Open(dir, width, height, error)) return false;
+  // Each column's first skin, with every line it shows in the one colour.
+  std::vector<int> skin(cols);
+  for (int c = 0; c < cols; ++c) {
+    fighter[1].characterId = static_cast<int16_t>(order[c]);
+    fighter[1].colourSet = 1;
+    ChooseSkin(1);
+    skin[c] = fighter[1].skinPose;
+  }
+  for (int c = 0; c < cols; ++c) {
+    PinmanPose& s = pinmanPose[skin[c]];
+    for (int j = 1; j <= 40; ++j)
+      if (s.lineColour[j] != 0) s.lineColour[j] = kInk;
+  }
+  for (int r = 0; r < rowsN; ++r) {
+    const double ground = rowY[r] + kMargin - top[r];
+    Line(0, ground, width - 1, ground, kGrid);
+    for (int c = 0; c < cols; ++c) {
+      const double ax = cellX[c] + kMargin - left[c];
+      const int n = pose[r * cols + c];
+      drawing.pinmanAngle = 0;
+      Pose(n, ax, ground, 1, FigureScale(order[c]), skin[c]);
+      if (boxes) Overlay(pinmanPose[n], ax, ground, 1, FigureScale(order[c]));
+      std::string caption = blindSeed >= 0 ? std::string(1, static_cast<char>('A' + c))
+                                           : std::string(rosterTables.fighterName[order[c]].View());
+      if (r == 0 || blindSeed < 0) Label(cellX[c] + 4, ground + kFloor - 4, caption, 0.06, kLabel);
+    }
+  }
+  if (blindSeed >= 0)
+    for (int c = 0; c < cols; ++c)
+      std::cout << static_cast<char>('A' + c) << " " << rosterTables.fighterName[order[c]].View() << "\n";
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +295,9 @@ int main(int argc, char** argv) {
   bool boxes = false;
   std::vector<int> list;
   std::string fighterName, moveFighter, moveName;
+  bool lineup = false;
+  int blindSeed = -1;
+  std::vector<std::string> lineupRows;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : "0"; };
@@ -202,6 +316,17 @@ int main(int argc, char** argv) {
       else if (a == "--gap") gap = std::stod(next());
       else if (a == "--fighter") fighterName = next();
       else if (a == "--move") moveFighter = next(), moveName = next();
+      else if (a == "--lineup") lineup = true;
+      else if (a == "--blind") blindSeed = std::max(0, std::stoi(next()));
+      else if (a == "--lineup-pose") {
+        std::string v = next();
+        for (size_t p = 0; p <= v.size();) {
+          size_t q = v.find(',', p);
+          if (q == std::string::npos) q = v.size();
+          if (q > p) lineupRows.push_back(v.substr(p, q - p));
+          p = q + 1;
+        }
+      }
       else if (a == "--list") {
         std::string v = next();
         for (size_t p = 0; p < v.size();) {
@@ -227,7 +352,8 @@ int main(int argc, char** argv) {
                  "       pose_sheet [--game DIR] --text TEXT --out FILE.png\n"
                  "       pose_sheet [--game DIR] --pair A B [--gap D] [--skins SA SB] [--boxes] --out FILE.png\n"
                  "       pose_sheet [--game DIR] --fighter NAME --out FILE.png [--boxes] [--skin P]\n"
-                 "       pose_sheet [--game DIR] --move NAME \"MOVE\" --out FILE.png [--boxes]\n";
+                 "       pose_sheet [--game DIR] --move NAME \"MOVE\" --out FILE.png [--boxes]\n"
+                 "       pose_sheet [--game DIR] --lineup [--lineup-pose NAME,...] [--blind SEED] --out FILE.png [--boxes]\n";
     return 2;
   }
   std::string error;
@@ -236,6 +362,18 @@ int main(int argc, char** argv) {
   // Captions under the numbers: pose labels, or a filmstrip's step captions.
   std::vector<std::string> captions;
   std::vector<bool> marked;
+  if (lineup) {
+    if (lineupRows.empty()) lineupRows.push_back("stand");
+    if (!LoadPoses(dir, error) || !Lineup(dir, lineupRows, blindSeed, boxes, error)) {
+      std::cerr << "pose_sheet: " << error << "\n";
+      return error.rfind("no ", 0) == 0 ? 2 : 1;
+    }
+    if (!Save(out, error)) {
+      std::cerr << "pose_sheet: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (!fighterName.empty() || !moveName.empty()) {
     if (!LoadPoses(dir, error)) {
       std::cerr << "pose_sheet: " << error << "\n";

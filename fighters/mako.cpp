@@ -1,7 +1,8 @@
 // MAKO and SHADOW: two fighters on one body and one set of step tables. MAKO
 // is a wrestler, SHADOW a ninja; they differ in their numbers (damage, the
-// lengths of their special steps, their jumps), their stance and win poses and
-// the poses of their suplex. Their specials:
+// lengths of their special steps, their jumps) and in their poses: each has
+// his own stance, crouch, win, suplex and the poses of every attack and
+// special (the jump, the reels, the blocks and the falls they share). Their specials:
 //   - the throw: button 6 close in while holding toward the opponent lifts him
 //     overhead and slams him down, then a somersault back into a jump;
 //   - the titoo jump: a down charge, then up with 3 / 2 / 1, is a high
@@ -39,8 +40,67 @@ struct Shortened {
   int16_t ms[3];  // strength 3, 2, 1
 };
 
+// The poses a fighter's moves show: MAKO's wrestling and SHADOW's ninja
+// techniques, each strike reaching as far as the other's of the same button.
+struct Look {
+  int16_t guard, jab, cross, hayWind, haymaker, kneeUp, kneeStrike, sideKick, roundChamber, roundhouse;
+  int16_t crouch, lowJab, lowKickReady, lowKick, sweep, upperLoad, uppercut, uppercutB, risingPalm;
+  int16_t jump, airKnee, airPunch, airHammer, airKick, dropkick;
+  int16_t stampTuck, stampRaise, stampStomp, titooSpring, flip[7];
+  int16_t loongaCoil, loongaWind[5], loongaLaunch, loongaKnee, loongaKick, loongaHammer, loongaSpin, loongaTuck,
+      loongaAxe;
+  int16_t grab, release, hop, flipOff;
+};
+
+constexpr Look kMakoLook = {
+    .guard = pose::kGuard, .jab = pose::kJab, .cross = pose::kCross, .hayWind = pose::kHayWind,
+    .haymaker = pose::kHaymaker, .kneeUp = pose::kKneeUp, .kneeStrike = pose::kKneeStrike,
+    .sideKick = pose::kSideKick, .roundChamber = pose::kRoundChamber, .roundhouse = pose::kRoundhouse,
+    .crouch = pose::kCrouch, .lowJab = pose::kLowJab, .lowKickReady = pose::kLowKickReady, .lowKick = pose::kLowKick,
+    .sweep = pose::kSweep, .upperLoad = pose::kUpperLoad, .uppercut = pose::kUppercut, .uppercutB = pose::kUppercutB,
+    .risingPalm = pose::kRisingPalm,
+    .jump = pose::kJump, .airKnee = pose::kAirKnee, .airPunch = pose::kAirPunch, .airHammer = pose::kAirHammer,
+    .airKick = pose::kAirKick, .dropkick = pose::kDropkick,
+    .stampTuck = pose::kStampTuck, .stampRaise = pose::kStampRaise, .stampStomp = pose::kStampStomp,
+    .titooSpring = pose::kTitooSpring,
+    .flip = {pose::kFlip1, pose::kFlip2, pose::kFlip3, pose::kFlip4, pose::kFlip5, pose::kFlip6, pose::kFlip7},
+    .loongaCoil = pose::kLoongaCoil,
+    .loongaWind = {pose::kLoongaWind1, pose::kLoongaWind2, pose::kLoongaWind3, pose::kLoongaWind4, pose::kLoongaWind5},
+    .loongaLaunch = pose::kLoongaLaunch, .loongaKnee = pose::kLoongaKnee, .loongaKick = pose::kLoongaKick,
+    .loongaHammer = pose::kLoongaHammer, .loongaSpin = pose::kLoongaSpin, .loongaTuck = pose::kLoongaTuck,
+    .loongaAxe = pose::kLoongaAxe,
+    .grab = pose::kGrab, .release = pose::kRelease, .hop = pose::kHop, .flipOff = pose::kFlipOff,
+};
+
+// SHADOW: knife hands, palm heels and spinning kicks; his titoo jump rolls in
+// a tight ball; his loonga draws from a kneel and rises in a slash.
+constexpr Look kShadowLook = {
+    .guard = pose::kShadowGuard, .jab = pose::kShadowJab, .cross = pose::kShadowCross,
+    .hayWind = pose::kShadowSpinChamber, .haymaker = pose::kShadowBackhand, .kneeUp = pose::kShadowChamber,
+    .kneeStrike = pose::kShadowKnee, .sideKick = pose::kShadowSideKick, .roundChamber = pose::kShadowSpinChamber,
+    .roundhouse = pose::kShadowHook,
+    .crouch = pose::kShadowCrouch, .lowJab = pose::kShadowLowJab, .lowKickReady = pose::kShadowCrouch,
+    .lowKick = pose::kShadowLowKick, .sweep = pose::kShadowSlide, .upperLoad = pose::kShadowCrouch,
+    .uppercut = pose::kShadowUppercut, .uppercutB = pose::kShadowUppercutB, .risingPalm = pose::kShadowThrust,
+    .jump = pose::kJump, .airKnee = pose::kShadowAirKnee, .airPunch = pose::kShadowAirPunch,
+    .airHammer = pose::kShadowAirHammer, .airKick = pose::kShadowAirKick, .dropkick = pose::kShadowSplitKick,
+    .stampTuck = pose::kShadowTuck, .stampRaise = pose::kShadowStampRaise, .stampStomp = pose::kShadowStampStomp,
+    .titooSpring = pose::kShadowSpring,
+    .flip = {pose::kShadowBall1, pose::kShadowBall2, pose::kShadowBall3, pose::kShadowBall4, pose::kShadowBall1,
+             pose::kShadowBall2, pose::kShadowBall3},
+    .loongaCoil = pose::kShadowCrouch,
+    .loongaWind = {pose::kShadowDraw1, pose::kShadowDraw1, pose::kShadowDraw2, pose::kShadowDraw2,
+                   pose::kShadowDraw2},
+    .loongaLaunch = pose::kShadowRise, .loongaKnee = pose::kShadowAirKnee, .loongaKick = pose::kShadowAirKick,
+    .loongaHammer = pose::kShadowAirHammer, .loongaSpin = pose::kShadowAirSpin, .loongaTuck = pose::kShadowTuck,
+    .loongaAxe = pose::kShadowAxe,
+    .grab = pose::kShadowGrab, .release = pose::kShadowGuard, .hop = pose::kShadowCrouch,
+    .flipOff = pose::kShadowBall2,
+};
+
 // Everything in which the two differ.
 struct Tuning {
+  const Look* look;
   // Normal attacks: damage of each strike.
   double stand1, stand2, stand3a, stand3b, stand4, stand5, stand6;
   double crouch1, crouch2, crouch3, crouch4, crouch5, crouch6a, crouch6b, crouch6c;
@@ -72,6 +132,7 @@ struct Tuning {
 };
 
 constexpr Tuning kMako = {
+    .look = &kMakoLook,
     .stand1 = 10, .stand2 = 20, .stand3a = 7, .stand3b = 26, .stand4 = 10, .stand5 = 22, .stand6 = 27,
     .crouch1 = 12, .crouch2 = 20, .crouch3 = 27, .crouch4 = 12, .crouch5 = 22,
     .crouch6a = 34, .crouch6b = 32, .crouch6c = 30,
@@ -96,6 +157,7 @@ constexpr Tuning kMako = {
 };
 
 constexpr Tuning kShadow = {
+    .look = &kShadowLook,
     .stand1 = 13, .stand2 = 22, .stand3a = 12, .stand3b = 33, .stand4 = 13, .stand5 = 25, .stand6 = 30,
     .crouch1 = 15, .crouch2 = 23, .crouch3 = 30, .crouch4 = 15, .crouch5 = 23,
     .crouch6a = 37, .crouch6b = 35, .crouch6c = 33,
@@ -161,131 +223,132 @@ void LoongaPace(MoveRun& run) {
 constexpr int kMoveCount = 23;
 
 constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
+  const Look& p = *t.look;
   const int16_t* l = t.lift;
   const int16_t* tt = t.throwTimes;
   const int16_t ts = t.titooStep;
   const int16_t* st = t.stampTimes;
   const int16_t* lw = t.loongaWind;
   // The loonga's strikes after the launch, each with the strength's damage.
-  const StrikeDef air1 = ByStrengthHit(Hit(pose::kLoongaKnee, 0, 120, 50, 19, 10, 5), t.loongaDamage);
-  const StrikeDef air2 = ByStrengthHit(Hit(pose::kLoongaKick, 0, 120, 50, 19, 10, 5), t.loongaDamage);
-  const StrikeDef air3 = ByStrengthHit(Hit(pose::kLoongaHammer, 0, 120, 40, 19, 20, 5), t.loongaDamage);
-  const StrikeDef air4 = ByStrengthHit(Hit(pose::kLoongaSpin, 0, 120, 30, 19, 60, 5), t.loongaDamage);
+  const StrikeDef air1 = ByStrengthHit(Hit(p.loongaKnee, 0, 120, 50, 19, 10, 5), t.loongaDamage);
+  const StrikeDef air2 = ByStrengthHit(Hit(p.loongaKick, 0, 120, 50, 19, 10, 5), t.loongaDamage);
+  const StrikeDef air3 = ByStrengthHit(Hit(p.loongaHammer, 0, 120, 40, 19, 20, 5), t.loongaDamage);
+  const StrikeDef air4 = ByStrengthHit(Hit(p.loongaSpin, 0, 120, 30, 19, 60, 5), t.loongaDamage);
   StrikeDef slam = Hit(pose::kSlam, t.slamDamage, t.slamStun, t.slamPush, 50, 130, 6);
   return {{
       // ---- standing
       {.name = "stand 6", .notation = "6", .input = {Stance::kStanding, 6}, .entry = 50, .steps = 7,
        .sound = "swipe5.wav",
-       .poses = {pose::kGuard, pose::kRoundChamber, pose::kRoundChamber, pose::kRoundhouse, pose::kRoundhouse,
-                 pose::kRoundChamber, pose::kGuard},
+       .poses = {p.guard, p.roundChamber, p.roundChamber, p.roundhouse, p.roundhouse,
+                 p.roundChamber, p.guard},
        .times = {40, 60, 90, 120, 90, 80},
-       .notes = {{.step = 53, .strike = Hit(pose::kRoundhouse, t.stand6, 290, 70, 40, 20, 5), .flags = kAttackFlag}},
+       .notes = {{.step = 53, .strike = Hit(p.roundhouse, t.stand6, 290, 70, 40, 20, 5), .flags = kAttackFlag}},
        .open = 55, .end = {kStand, 1, 65}},
       {.name = "stand 5", .notation = "5", .input = {Stance::kStanding, 5}, .entry = 60, .steps = 5,
-       .sound = "swipe3.wav", .poses = {pose::kGuard, pose::kKneeUp, pose::kKneeUp, pose::kSideKick, pose::kKneeUp},
+       .sound = "swipe3.wav", .poses = {p.guard, p.kneeUp, p.kneeUp, p.sideKick, p.kneeUp},
        .times = {45, 50, 80, 100},
-       .notes = {{.step = 63, .strike = Hit(pose::kSideKick, t.stand5, 280, 40, 28, 10, 3), .flags = kAttackFlag}},
+       .notes = {{.step = 63, .strike = Hit(p.sideKick, t.stand5, 280, 40, 28, 10, 3), .flags = kAttackFlag}},
        .open = 64, .end = {kStand, 1, 120}},
       {.name = "stand 4", .notation = "4", .input = {Stance::kStanding, 4}, .entry = 70, .steps = 4,
-       .sound = "swipe2.wav", .poses = {pose::kGuard, pose::kKneeUp, pose::kKneeStrike, pose::kKneeUp},
+       .sound = "swipe2.wav", .poses = {p.guard, p.kneeUp, p.kneeStrike, p.kneeUp},
        .times = {60, 110, 100},
-       .notes = {{.step = 72, .strike = Hit(pose::kKneeStrike, t.stand4, 130, 60, 15, 50, 2), .flags = kAttackFlag}},
+       .notes = {{.step = 72, .strike = Hit(p.kneeStrike, t.stand4, 130, 60, 15, 50, 2), .flags = kAttackFlag}},
        .open = 73, .end = {kStand, 1, 120}},
       {.name = "stand 3", .notation = "3", .input = {Stance::kStanding, 3}, .entry = 80, .steps = 8,
        .sound = "swipe5.wav",
-       .poses = {pose::kGuard, pose::kGuard, pose::kJab, pose::kHayWind, pose::kHayWind, pose::kHaymaker,
-                 pose::kHaymaker, pose::kGuard},
+       .poses = {p.guard, p.guard, p.jab, p.hayWind, p.hayWind, p.haymaker,
+                 p.haymaker, p.guard},
        .times = {40, 50, 70, 60, 90, 80, 90},
-       .notes = {{.step = 82, .strike = Hit(pose::kJab, t.stand3a, 110, 20, 10, 10, 1)},
-                 {.step = 85, .strike = Hit(pose::kHaymaker, t.stand3b, 200, 90, 38, 40, 5), .flags = kAttackFlag}},
+       .notes = {{.step = 82, .strike = Hit(p.jab, t.stand3a, 110, 20, 10, 10, 1)},
+                 {.step = 85, .strike = Hit(p.haymaker, t.stand3b, 200, 90, 38, 40, 5), .flags = kAttackFlag}},
        .open = 87, .end = {kStand, 1, 120}},
       {.name = "stand 2", .notation = "2", .input = {Stance::kStanding, 2}, .entry = 90, .steps = 6,
        .sound = "swipe5.wav",
-       .poses = {pose::kGuard, pose::kGuard, pose::kJab, pose::kCross, pose::kCross, pose::kGuard},
+       .poses = {p.guard, p.guard, p.jab, p.cross, p.cross, p.guard},
        .times = {40, 45, 60, 60, 60},
-       .notes = {{.step = 93, .strike = Hit(pose::kCross, t.stand2, 140, 40, 25, 16, 3), .flags = kAttackFlag}},
+       .notes = {{.step = 93, .strike = Hit(p.cross, t.stand2, 140, 40, 25, 16, 3), .flags = kAttackFlag}},
        .open = 95, .end = {kStand, 1, 110}},
       {.name = "stand 1", .notation = "1", .input = {Stance::kStanding, 1}, .entry = 100, .steps = 4,
-       .sound = "swipe5.wav", .poses = {pose::kGuard, pose::kGuard, pose::kJab, pose::kGuard},
+       .sound = "swipe5.wav", .poses = {p.guard, p.guard, p.jab, p.guard},
        .times = {40, 50, 60},
-       .notes = {{.step = 102, .strike = Hit(pose::kJab, t.stand1, 120, 30, 14, 10, 2), .flags = kAttackFlag}},
+       .notes = {{.step = 102, .strike = Hit(p.jab, t.stand1, 120, 30, 14, 10, 2), .flags = kAttackFlag}},
        .open = 103, .end = {kStand, 1, 90}},
       // ---- crouching
       {.name = "crouch 6", .notation = "down + 6", .input = {Stance::kCrouching, 6}, .entry = 140, .steps = 9,
        .sound = "swipe6.wav",
-       .poses = {pose::kUpperLoad, pose::kUpperLoad, pose::kUppercut, pose::kUpperLoad, pose::kUppercutB,
-                 pose::kUpperLoad, pose::kUppercut, pose::kUppercut, pose::kUpperLoad},
+       .poses = {p.upperLoad, p.upperLoad, p.uppercut, p.upperLoad, p.uppercutB,
+                 p.upperLoad, p.uppercut, p.uppercut, p.upperLoad},
        .times = {40, 50, 60, 50, 60, 60, 120, 100},
-       .notes = {{.step = 142, .strike = Hit(pose::kUppercut, t.crouch6a, 200, 40, 30, 30, 4)},
-                 {.step = 144, .strike = Hit(pose::kUppercutB, t.crouch6b, 200, 40, 30, 30, 4)},
-                 {.step = 146, .strike = Hit(pose::kUppercut, t.crouch6c, 400, 100, 45, 120, 5),
+       .notes = {{.step = 142, .strike = Hit(p.uppercut, t.crouch6a, 200, 40, 30, 30, 4)},
+                 {.step = 144, .strike = Hit(p.uppercutB, t.crouch6b, 200, 40, 30, 30, 4)},
+                 {.step = 146, .strike = Hit(p.uppercut, t.crouch6c, 400, 100, 45, 120, 5),
                   .flags = kAttackFlag}},
        .open = 148, .end = {kDuck, 21, 120}},
       {.name = "crouch 5", .notation = "down + 5", .input = {Stance::kCrouching, 5}, .entry = 160, .steps = 5,
        .sound = "swipe4.wav",
-       .poses = {pose::kUpperLoad, pose::kUpperLoad, pose::kRisingPalm, pose::kRisingPalm, pose::kUpperLoad},
+       .poses = {p.upperLoad, p.upperLoad, p.risingPalm, p.risingPalm, p.upperLoad},
        .times = {50, 80, 90, 80},
-       .notes = {{.step = 162, .strike = Hit(pose::kRisingPalm, t.crouch5, 240, 30, 23, 14, 4), .flags = kAttackFlag}},
+       .notes = {{.step = 162, .strike = Hit(p.risingPalm, t.crouch5, 240, 30, 23, 14, 4), .flags = kAttackFlag}},
        .open = 164, .end = {kDuck, 21, 120}},
       {.name = "crouch 4", .notation = "down + 4", .input = {Stance::kCrouching, 4}, .entry = 170, .steps = 4,
-       .sound = "swipe3.wav", .poses = {pose::kCrouch, pose::kCrouch, pose::kLowJab, pose::kCrouch},
+       .sound = "swipe3.wav", .poses = {p.crouch, p.crouch, p.lowJab, p.crouch},
        .times = {30, 50, 70},
-       .notes = {{.step = 172, .strike = Hit(pose::kLowJab, t.crouch4, 150, 20, 12, 7, 2), .flags = kAttackFlag}},
+       .notes = {{.step = 172, .strike = Hit(p.lowJab, t.crouch4, 150, 20, 12, 7, 2), .flags = kAttackFlag}},
        .open = 173, .end = {kDuck, 21, 120}},
       {.name = "crouch 3", .notation = "down + 3", .input = {Stance::kCrouching, 3}, .entry = 110, .steps = 6,
        .sound = "swipe4.wav",
-       .poses = {pose::kLowKickReady, pose::kLowKickReady, pose::kLowKick, pose::kSweep, pose::kSweep,
-                 pose::kLowKickReady},
+       .poses = {p.lowKickReady, p.lowKickReady, p.lowKick, p.sweep, p.sweep,
+                 p.lowKickReady},
        .times = {50, 60, 120, 110, 90},
-       .notes = {{.step = 113, .strike = Hit(pose::kSweep, t.crouch3, 275, 60, 24, 110, 4), .flags = kAttackFlag}},
+       .notes = {{.step = 113, .strike = Hit(p.sweep, t.crouch3, 275, 60, 24, 110, 4), .flags = kAttackFlag}},
        .open = 115, .end = {kDuck, 21, 120}},
       {.name = "crouch 2", .notation = "down + 2", .input = {Stance::kCrouching, 2}, .entry = 120, .steps = 5,
        .sound = "swipe3.wav",
-       .poses = {pose::kLowKickReady, pose::kLowKickReady, pose::kLowKick, pose::kLowKick, pose::kLowKickReady},
+       .poses = {p.lowKickReady, p.lowKickReady, p.lowKick, p.lowKick, p.lowKickReady},
        .times = {50, 80, 80, 80},
-       .notes = {{.step = 122, .strike = Hit(pose::kLowKick, t.crouch2, 210, 35, 18, 30, 3), .flags = kAttackFlag}},
+       .notes = {{.step = 122, .strike = Hit(p.lowKick, t.crouch2, 210, 35, 18, 30, 3), .flags = kAttackFlag}},
        .open = 124, .end = {kDuck, 21, 120}},
       {.name = "crouch 1", .notation = "down + 1", .input = {Stance::kCrouching, 1}, .entry = 130, .steps = 5,
-       .sound = "swipe2.wav", .poses = {pose::kCrouch, pose::kCrouch, pose::kLowJab, pose::kLowJab, pose::kCrouch},
+       .sound = "swipe2.wav", .poses = {p.crouch, p.crouch, p.lowJab, p.lowJab, p.crouch},
        .times = {40, 50, 60, 80},
-       .notes = {{.step = 132, .strike = Hit(pose::kLowJab, t.crouch1, 180, 20, 12, 7, 2), .flags = kAttackFlag}},
+       .notes = {{.step = 132, .strike = Hit(p.lowJab, t.crouch1, 180, 20, 12, 7, 2), .flags = kAttackFlag}},
        .open = 134, .end = {kDuck, 21, 120}},
       // ---- in the air
       {.name = "jump 3", .notation = "jump + 3", .input = {Stance::kJumping, 3}, .entry = 200, .steps = 4,
-       .sound = "swipe4.wav", .poses = {pose::kJump, pose::kJump, pose::kAirHammer, pose::kJump},
+       .sound = "swipe4.wav", .poses = {p.jump, p.jump, p.airHammer, p.jump},
        .times = {100, 140, 130},
-       .notes = {{.step = 202, .strike = Hit(pose::kAirHammer, t.jump3, 300, 90, 40, 25, 5), .flags = kAttackFlag}},
+       .notes = {{.step = 202, .strike = Hit(p.airHammer, t.jump3, 300, 90, 40, 25, 5), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       {.name = "jump 2", .notation = "jump + 2", .input = {Stance::kJumping, 2}, .entry = 210, .steps = 4,
-       .sound = "swipe3.wav", .poses = {pose::kJump, pose::kJump, pose::kAirPunch, pose::kJump},
+       .sound = "swipe3.wav", .poses = {p.jump, p.jump, p.airPunch, p.jump},
        .times = {80, 110, 100},
-       .notes = {{.step = 212, .strike = Hit(pose::kAirPunch, t.jump2, 250, 65, 34, 15, 4), .flags = kAttackFlag}},
+       .notes = {{.step = 212, .strike = Hit(p.airPunch, t.jump2, 250, 65, 34, 15, 4), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       {.name = "jump 1", .notation = "jump + 1", .input = {Stance::kJumping, 1}, .entry = 220, .steps = 4,
-       .sound = "swipe2.wav", .poses = {pose::kJump, pose::kJump, pose::kAirKnee, pose::kJump},
+       .sound = "swipe2.wav", .poses = {p.jump, p.jump, p.airKnee, p.jump},
        .times = {50, 80, 90},
-       .notes = {{.step = 222, .strike = Hit(pose::kAirKnee, t.jump1, 200, 40, 17, 7, 3), .flags = kAttackFlag}},
+       .notes = {{.step = 222, .strike = Hit(p.airKnee, t.jump1, 200, 40, 17, 7, 3), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       {.name = "jump 6", .notation = "jump + 6", .input = {Stance::kJumping, 6}, .entry = 230, .steps = 6,
        .sound = "swipe5.wav",
-       .poses = {pose::kJump, pose::kStampTuck, pose::kStampTuck, pose::kDropkick, pose::kDropkick, pose::kStampTuck},
+       .poses = {p.jump, p.stampTuck, p.stampTuck, p.dropkick, p.dropkick, p.stampTuck},
        .times = {70, 60, 200, 130, 100},
-       .notes = {{.step = 233, .strike = Hit(pose::kDropkick, t.jump6, 350, 70, 40, 25, 5), .flags = kAttackFlag}},
+       .notes = {{.step = 233, .strike = Hit(p.dropkick, t.jump6, 350, 70, 40, 25, 5), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       {.name = "jump 5", .notation = "jump + 5", .input = {Stance::kJumping, 5}, .entry = 240, .steps = 4,
-       .sound = "swipe4.wav", .poses = {pose::kJump, pose::kStampTuck, pose::kAirKick, pose::kJump},
+       .sound = "swipe4.wav", .poses = {p.jump, p.stampTuck, p.airKick, p.jump},
        .times = {60, 120, 100},
-       .notes = {{.step = 242, .strike = Hit(pose::kAirKick, t.jump5, 280, 60, 30, 15, 4), .flags = kAttackFlag}},
+       .notes = {{.step = 242, .strike = Hit(p.airKick, t.jump5, 280, 60, 30, 15, 4), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       {.name = "jump 4", .notation = "jump + 4", .input = {Stance::kJumping, 4}, .entry = 250, .steps = 4,
-       .sound = "swipe3.wav", .poses = {pose::kJump, pose::kJump, pose::kAirKick, pose::kJump},
+       .sound = "swipe3.wav", .poses = {p.jump, p.jump, p.airKick, p.jump},
        .times = {40, 100, 80},
-       .notes = {{.step = 252, .strike = Hit(pose::kAirKick, t.jump4, 190, 40, 17, 12, 3), .flags = kAttackFlag}},
+       .notes = {{.step = 252, .strike = Hit(p.airKick, t.jump4, 190, 40, 17, 12, 3), .flags = kAttackFlag}},
        .end = {kJump, 12, 300}},
       // ---- the throw: grab, lift overhead, slam, let go and somersault away
       {.name = "throw", .notation = "toward + 6, close", .option = "THROW", .entry = kThrowEntry, .steps = 10,
        .sound = "swipe5.wav",
-       .poses = {pose::kGrab, pose::kGrab, l[0], l[1], l[2], l[3], l[4], pose::kRelease, pose::kHop, pose::kFlipOff},
+       .poses = {p.grab, p.grab, l[0], l[1], l[2], l[3], l[4], p.release, p.hop, p.flipOff},
        .times = {tt[0], tt[1], tt[2], tt[3], tt[4], tt[5], tt[6], tt[7], tt[8]},
        .notes = {{.step = 301, .sound = "makosuplex.wav"},
                  {.step = kThrowSlam, .strike = slam, .flags = uint8_t{kAttackFlag + kForceHit}},
@@ -294,41 +357,41 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
                  {.step = 309, .word = kAirAttack}},
        .end = {kJump, kSomersault, t.somersaultFirst}},
       {.name = "throw somersault", .notation = "(after the throw)", .entry = kSomersault, .steps = 8,
-       .poses = {pose::kFlip1, pose::kFlip2, pose::kFlip3, pose::kFlip4, pose::kFlip5, pose::kFlip6, pose::kFlip7,
-                 pose::kJump},
+       .poses = {p.flip[0], p.flip[1], p.flip[2], p.flip[3], p.flip[4], p.flip[5], p.flip[6],
+                 p.jump},
        .times = {40, 40, 40, 40, 40, 40, 40},
        .notes = {{.step = kSomersault, .during = SomersaultBack}},
        .end = {kJump, 12, 40}},
       // ---- the titoo jump, its somersault repeating until the landing
       {.name = "titoo jump", .notation = "down-charge, up + 3/2/1", .option = "SPECIAL TITOOJUMP INTO",
        .entry = kTitooEntry, .steps = 9, .sound = "swipe3.wav",
-       .poses = {pose::kTitooSpring, pose::kTitooSpring, pose::kFlip1, pose::kFlip2, pose::kFlip3, pose::kFlip4,
-                 pose::kFlip5, pose::kFlip6, pose::kFlip7},
+       .poses = {p.titooSpring, p.titooSpring, p.flip[0], p.flip[1], p.flip[2], p.flip[3],
+                 p.flip[4], p.flip[5], p.flip[6]},
        .times = {20, ts, ts, ts, ts, ts, ts, ts},
        .notes = {},
        .end = {kKeep, 401, ts}},
       {.name = "titoo stamp", .notation = "3/2/1 in the titoo jump", .option = "SPECIAL TITOO STAMP",
        .entry = kStampEntry, .steps = 6, .sound = "swipe5.wav",
-       .poses = {pose::kStampTuck, pose::kStampTuck, pose::kStampRaise, pose::kStampStomp, pose::kStampRaise,
-                 pose::kStampTuck},
+       .poses = {p.stampTuck, p.stampTuck, p.stampRaise, p.stampStomp, p.stampRaise,
+                 p.stampTuck},
        .times = {st[0], st[1], st[2], st[3], st[4]},
        .notes = {{.step = 451, .onEnter = HalveSpeed},
-                 {.step = 452, .strike = Hit(pose::kStampRaise, t.stampFirst, 300, 20, 30, 15, 6)},
-                 {.step = 453, .strike = ByStrengthHit(Hit(pose::kStampStomp, 0, 450, 30, 50, 30, 6), t.stampDamage),
+                 {.step = 452, .strike = Hit(p.stampRaise, t.stampFirst, 300, 20, 30, 15, 6)},
+                 {.step = 453, .strike = ByStrengthHit(Hit(p.stampStomp, 0, 450, 30, 50, 30, 6), t.stampDamage),
                   .flags = uint8_t{kLinger + kAttackFlag}}},
        .end = {kJump, 401, t.stampBack}},
       // ---- the loonga: wind-up on the ground, launch, four strikes in the air
       {.name = "loonga", .notation = "down-charge, up + 6/5/4", .option = "SPECIAL LOONGA", .entry = kLoongaEntry,
        .steps = 16, .sound = "swipe3.wav",
-       .poses = {pose::kLoongaCoil, pose::kLoongaCoil, pose::kLoongaWind1, pose::kLoongaWind2, pose::kLoongaWind3,
-                 pose::kLoongaWind4, pose::kLoongaWind5, pose::kLoongaLaunch, pose::kLoongaKnee, pose::kLoongaKick,
-                 pose::kLoongaHammer, pose::kLoongaSpin, pose::kLoongaTuck, pose::kLoongaAxe, pose::kLoongaTuck,
-                 pose::kJump},
+       .poses = {p.loongaCoil, p.loongaCoil, p.loongaWind[0], p.loongaWind[1], p.loongaWind[2],
+                 p.loongaWind[3], p.loongaWind[4], p.loongaLaunch, p.loongaKnee, p.loongaKick,
+                 p.loongaHammer, p.loongaSpin, p.loongaTuck, p.loongaAxe, p.loongaTuck,
+                 p.jump},
        .times = {lw[0], lw[1], lw[2], lw[3], lw[4], lw[5], lw[6], t.loongaShort[0].ms[0], t.loongaShort[1].ms[0],
                  t.loongaShort[2].ms[0], t.loongaShort[3].ms[0], t.loongaShort[4].ms[0], t.loongaShort[5].ms[0],
                  t.loongaRecover, 300},
        .notes = {{.step = 507,
-                  .strike = ByStrengthHit(Hit(pose::kLoongaLaunch, 0, 150, 510, 19, 20, 5), t.loongaDamage),
+                  .strike = ByStrengthHit(Hit(p.loongaLaunch, 0, 150, 510, 19, 20, 5), t.loongaDamage),
                   .onEnter = LoongaLaunch},
                  {.step = 508, .strike = air1, .onEnter = LoongaPace},
                  {.step = 509, .strike = air2, .onEnter = LoongaPace},
@@ -336,7 +399,7 @@ constexpr std::array<MoveDef, kMoveCount> Moves(const Tuning& t) {
                  {.step = 511, .strike = air4, .onEnter = LoongaPace},
                  {.step = 512, .onEnter = LoongaPace},
                  {.step = 513,
-                  .strike = ByStrengthHit(Hit(pose::kLoongaAxe, 0, 350, 120, 43, 40, 5), t.loongaDamage),
+                  .strike = ByStrengthHit(Hit(p.loongaAxe, 0, 350, 120, 43, 40, 5), t.loongaDamage),
                   .flags = kLinger, .onEnter = LoongaPace},
                  {.step = 514, .flags = kAttackFlag, .word = kJump}},
        .end = {kJump, 12, 90}},
@@ -460,10 +523,12 @@ void ComputerSpecials(const ComputerView& view) {
     AddComputerOption("SPECIAL LOONGA", view.StrengthButton(4, 5, 6, 60, 90), 1, time, copies);
 }
 
-constexpr CommonPoses SharedPoses(int16_t stand, int16_t breath, int16_t win) {
-  return {.stand = {stand, breath, stand, breath, pose::kCrouch},
-          .prejump = pose::kCrouch, .takeoff = pose::kCrouch, .jump = pose::kJump, .land = pose::kCrouch,
-          .duck = {pose::kCrouch, pose::kCrouch, pose::kCrouch},
+// The jump, the reels, the blocks and the falls are the same numbers for
+// both; the stance, the crouch and the win are each one's own.
+constexpr CommonPoses SharedPoses(int16_t stand, int16_t breath, int16_t win, int16_t crouch) {
+  return {.stand = {stand, breath, stand, breath, crouch},
+          .prejump = crouch, .takeoff = crouch, .jump = pose::kJump, .land = crouch,
+          .duck = {crouch, crouch, crouch},
           .hit = pose::kHit, .hitLow = pose::kHitLow, .launched = pose::kLaunched, .falling = pose::kFalling,
           .down = pose::kDown, .rising = pose::kGettingUp,
           .block = pose::kBlock, .blockLow = pose::kBlockLow,
@@ -478,7 +543,7 @@ const FighterDef kMakoFighter = {
     .physics = {0.3, 0.0025, 2.3, 0.0007, 0, 0.006, 0.97},
     .caps = {-1, -1, -1},
     .slowRiseWhileUpHeld = false,
-    .poses = SharedPoses(pose::kMakoStand, pose::kMakoBreath, pose::kMakoWin),
+    .poses = SharedPoses(pose::kMakoStand, pose::kMakoBreath, pose::kMakoWin, pose::kCrouch),
     .moves = kMakoMoves.data(),
     .moveCount = kMoveCount,
     .adjust = Adjust,
@@ -492,7 +557,7 @@ const FighterDef kShadowFighter = {
     .physics = {0.35, 0.0025, 2.3, 0.00055, 0, 0.008, 0.92},
     .caps = {-1, -1, -1},
     .slowRiseWhileUpHeld = false,
-    .poses = SharedPoses(pose::kShadowStand, pose::kShadowBreath, pose::kShadowWin),
+    .poses = SharedPoses(pose::kShadowStand, pose::kShadowBreath, pose::kShadowWin, pose::kShadowCrouch),
     .moves = kShadowMoves.data(),
     .moveCount = kMoveCount,
     .adjust = Adjust,

@@ -211,7 +211,7 @@ const FighterRow kFighters[] = {
     {6, "BEAKER", 0.35, {29}, 150, 185, "HYKER"},
     {10, "SNAKEY", 0.35, {30}, 115, 170},
     {11, "PYTHON", 0.35, {30}, 120, 185, "SNAKEY"},
-    {12, "SANOPEK", 0.35, {32, 34}, 190, 235},
+    {12, "SANOPEK", 0.35, {32, 34}, 220, 260},
 };
 
 // The skin pose the round start gives a fighter in colouring 1 or 2.

@@ -2,10 +2,14 @@
 // near misses, the suplex turns the held fighter and always lets go, the
 // titoo jump rebounds off a wall, the stamp lingers until it lands once, and
 // a scripted fight of each against GEN reaches every special.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "fight/physics.h"
+#include "fighters/moveset.h"
 #include "fighters/roster.h"
 #include "game/settings.h"
 #include "tests/fight_fixture.h"
@@ -197,6 +201,78 @@ TEST_F(MakoShadow, TheStampLandsOnceWithTheStrengthsDamage) {
   }
 }
 
+// SHADOW fights with poses of his own: every step of his attacks and specials
+// shows, and every strike of them is tested with, a pose labelled SHADOW,
+// never one of MAKO's; only the jump pose both share may appear (a move that
+// ends in the air hands back to it), and the slam that always connects.
+TEST(MakoShadowPoses, ShadowsMovesUseHisOwnPoses) {
+  const FighterDef* mako = BuiltFighter(7);
+  const FighterDef* shadow = BuiltFighter(8);
+  ASSERT_NE(mako, nullptr);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_EQ(mako->moveCount, shadow->moveCount);
+  std::string error;
+  ASSERT_TRUE(LoadPinmanData(std::string(KVO_GAME_DIR) + "/fyr.data", error)) << error;
+  auto label = [](int n) { return std::string(pinmanPose[n].poseName.CStr()); };
+  const int shared = shadow->poses.jump;
+  ASSERT_EQ(shared, mako->poses.jump);
+  int own = 0;
+  for (int m = 0; m < shadow->moveCount; ++m) {
+    const MoveDef& his = shadow->moves[m];
+    const MoveDef& theirs = mako->moves[m];
+    SCOPED_TRACE(his.name);
+    ASSERT_STREQ(his.name, theirs.name);
+    std::vector<int> shown(his.poses, his.poses + his.steps);
+    for (const StepNote& n : his.notes)
+      if (n.strike.hitPose != 0 && (n.flags & kForceHit) == 0) shown.push_back(n.strike.hitPose);
+    std::vector<int> makos(theirs.poses, theirs.poses + theirs.steps);
+    for (int n : shown) {
+      if (n == shared) continue;
+      EXPECT_EQ(label(n).rfind("SHADOW ", 0), 0u) << "pose " << n << " '" << label(n) << "'";
+      EXPECT_EQ(std::find(makos.begin(), makos.end(), n), makos.end()) << "pose " << n << " is MAKO's too";
+      ++own;
+    }
+  }
+  EXPECT_GE(own, 100) << "steps showing SHADOW's own poses";
+  // His crouch is his own too.
+  EXPECT_NE(shadow->poses.duck[1], mako->poses.duck[1]);
+  EXPECT_EQ(label(shadow->poses.duck[1]).rfind("SHADOW ", 0), 0u);
+}
+
+// The strongest titoo jump is the highest jump of the two: at the top of its
+// flight the whole figure, every line the skin draws, stays inside the 480
+// canvas lines of the screen (the camera at its resting height).
+TEST_F(MakoShadow, TheStrongestTitooJumpStaysOnTheScreen) {
+  for (int id : {7, 8}) {
+    SCOPED_TRACE(id == 7 ? "MAKO" : "SHADOW");
+    Fight(id, "2 UP+C\n");
+    Fighter& me = fighter[1];
+    fighter[2].x = me.x + 300;
+    me.holdDown = 1000;
+    me.releaseDown = 200;
+    Frames(1);
+    fighter[2].holdDown = 0;
+    Frames(1);
+    ASSERT_EQ(me.step, 401);
+    ASSERT_EQ(me.attackStrength, 3);
+    double top = 1e9, highestAnchor = 1e9;
+    const double scale = FigureScale(id);
+    for (int i = 0; i < 400 && (i < 3 || me.airborne == 1); ++i) {
+      Frames(1);
+      const PinmanPose& p = pinmanPose[me.pose];
+      const PinmanPose& skin = pinmanPose[me.skinPose];
+      const double viewTop = fight.cameraY + fight.shakeY - 240;  // world y drawn at canvas y 0
+      for (int j = 1; j <= p.lineCount; ++j) {
+        if (skin.lineColour[j] == 0) continue;
+        for (int k : {p.lineFrom[j], p.lineTo[j]}) top = std::min(top, me.y + p.pointY[k] * scale - viewTop);
+      }
+      highestAnchor = std::min(highestAnchor, me.y);
+    }
+    EXPECT_LT(highestAnchor, 160) << "the strong jump flies high";
+    EXPECT_GE(top, 0) << "the figure leaves the top of the screen";
+  }
+}
+
 // The real program: each of the two against GEN, a script that charges and
 // fires every special, to the end of the match; every special's first step
 // shows in the trace.
@@ -210,7 +286,7 @@ TEST(MakoShadowMatch, ScriptedFightsReachEverySpecialAndTheMatchEnd) {
     // stick passes through the middle on its way from down to up, so the
     // button comes on the third frame of up.
     auto at = [](int f) { return std::to_string(f); };
-    for (int f = 300, k = 0; f < 5000; f += 500, ++k) {
+    for (int f = 300, k = 0; f < 7000; f += 500, ++k) {
       const std::string toward = k % 2 == 0 ? "RIGHT" : "LEFT";
       for (int walk : {f, f + 400}) script += at(walk) + "-" + at(walk + 79) + " " + toward + "\n" + at(walk + 80) + " " + toward + "+D\n";
       script += at(f + 110) + "-" + at(f + 180) + " DOWN\n" + at(f + 181) + "-" + at(f + 182) + " UP\n" + at(f + 183) +
@@ -219,7 +295,7 @@ TEST(MakoShadowMatch, ScriptedFightsReachEverySpecialAndTheMatchEnd) {
                 " UP+D\n";
     }
     std::vector<std::string> trace;
-    ASSERT_TRUE(RunProgram("--frames 5000 --fight " + std::string(name) + ":GEN", script, trace));
+    ASSERT_TRUE(RunProgram("--frames 7000 --fight " + std::string(name) + ":GEN", script, trace));
     bool titoo = false, stamp = false, loonga = false, grab = false, matchEnd = false;
     for (const std::string& line : trace) {
       const size_t f1 = line.find("\"fighter1\":{");

@@ -68,6 +68,8 @@ void StartUp();
 void ComputeScreenSize();
 void RunMainLoop();
 void RunFrame();
+// One frame without its drawing: timing, input poll and the game update.
+void StepFrame();
 void ShutDown();
 
 // Diagnostics: texts from start-up and the file routines. Nothing is shown

@@ -13,6 +13,7 @@
 #include "engine/runner.h"
 #include "engine/sound.h"
 #include "engine/sprites.h"
+#include "engine/synctest.h"
 #include "engine/trace.h"
 #include "platform/platform.h"
 
@@ -21,11 +22,13 @@ EngineSettings kvo;
 GameHooks gameHooks;
 
 void LogMessage(const std::string& text) {
+  if (OutputHeld()) return;  // a sync test's re-step says nothing twice
   TraceLogEvent(text);
   LogWriteLine(text);
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
+  if (OutputHeld()) return;
   TraceMessageBoxEvent(text, caption);
   PlatformMessageBox(text, caption);
 }
@@ -35,6 +38,8 @@ void ResetEngineState() {
   kvo = EngineSettings{};
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
+  effectsRandom = RandomState{};
+  cabinetClock = CabinetClock{};
   ResetDrawingState();
   for (PlayerInput& p : player) p = PlayerInput{};
   ResetSoundState();
@@ -58,7 +63,11 @@ void ComputeScreenSize() {
 void StartUp() {
   engine.zoomX = engine.zoomY = 1.0;
   engine.paused = 0;
-  Randomize(TimeOfDaySeed());
+  // The cabinet's one seed: given on the command line (a replay's), else the
+  // time of day (virtual when headless).
+  uint64_t seed = 0;
+  if (!RunnerStartSeed(seed)) seed = TimeOfDaySeed();
+  StartRandom(seed);
   engine.timeScale = 1.0;
   SetEngineDefaults();
   if (kvo.resForce == 1) {
@@ -79,7 +88,12 @@ void RunMainLoop() {
   engine.quitRequested = 0;
   while (engine.quitRequested == 0) {
     RunnerBeginFrame();
-    RunFrame();
+    if (SyncTestActive()) {
+      std::string error;
+      if (!SyncTestFrame(RunnerFrameNumber(), error)) RunnerStop(1, error);
+    } else {
+      RunFrame();
+    }
     RunnerEndFrame();
     PlatformProcessEvents();
     if (PlatformCloseRequested()) engine.quitRequested = 1;
@@ -87,11 +101,19 @@ void RunMainLoop() {
 }
 
 void RunFrame() {
+  StepFrame();
+  if (gameHooks.render) gameHooks.render();
+}
+
+void StepFrame() {
+  // The tick count is read once a frame: the frame's length is all the
+  // game learns of the clock (a replay gives it back).
   uint32_t now = PlatformTickCount();
   if (engine.firstFrame == 1) {
     engine.firstFrame = 0;
     engine.lastTick = now;
   }
+  AdvanceCabinetClock(now - engine.lastTick);
   engine.frameDelta = static_cast<double>(now - engine.lastTick);
   if (PlatformKeyDown('Q') && engine.debugMode == 1) engine.frameDelta *= 0.1;
   if (PlatformKeyDown('W') && engine.debugMode == 1) engine.frameDelta *= 8;
@@ -110,10 +132,10 @@ void RunFrame() {
     engine.paused = static_cast<int16_t>(1 - engine.paused);
   }
   if (!pDown) engine.pauseKeyLatch = 0;
-  engine.lastTick = PlatformTickCount();
+  engine.lastTick = now;
 
   engine.frameCounter += 1;
-  std::string timeText = PlatformTimeOfDay();
+  std::string timeText = CabinetTimeOfDay();
   if (engine.lastSecondText.View() != timeText) {
     engine.lastSecondText = timeText;
     engine.framesPerSecond = engine.frameCounter;
@@ -122,7 +144,6 @@ void RunFrame() {
 
   PollInput();
   if (gameHooks.update) gameHooks.update();
-  if (gameHooks.render) gameHooks.render();
 }
 
 void ShutDown() {

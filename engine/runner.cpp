@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,9 @@
 #include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/replay.h"
+#include "engine/synctest.h"
 #include "engine/trace.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
@@ -21,7 +25,10 @@ namespace {
 RunOptions options;
 int frameNumber = 0;
 KeyRecorder recorder;
+FrameLengthRecorder lengthRecorder;
+ReplayHeader recordHeader;
 bool platformOpen = false;
+int exitStatus = 0;
 
 bool ParseInt(const std::string& text, int& value) {
   if (text.empty()) return false;
@@ -52,7 +59,12 @@ std::string UsageText() {
       "  --frame-ms T          virtual milliseconds per frame when headless (default 16)\n"
       "  --input FILE          key script: lines 'FROM[-TO] KEY[+KEY...]', '#' comments;\n"
       "                        keys LEFT RIGHT UP DOWN RETURN SHIFT CTRL ALT F4 F10 F11 A..Z 0..9\n"
-      "  --record FILE         write the keys held in each frame as such a script\n"
+      "  --record FILE         write a recording: the keys held in each frame as such a script,\n"
+      "                        each frame's length, the seed, build and settings\n"
+      "  --replay FILE         play a recording back exactly (window or headless)\n"
+      "  --seed N              the cabinet's start seed (default: the time of day)\n"
+      "  --synctest N          every frame roll back N frames (1..64) and step them again;\n"
+      "                        the first difference stops with exit status 1\n"
       "  --trace FILE          write one JSON object per frame (values and events)\n"
       "  --screenshot F:PATH   write a PNG of the screen after frame F (repeatable)\n"
       "  --size WxH            drawing surface size when headless (default 640x480)\n"
@@ -91,6 +103,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
       if (!needValue(o.inputScript)) return false;
     } else if (a == "--record") {
       if (!needValue(o.recordPath)) return false;
+    } else if (a == "--replay") {
+      if (!needValue(o.replayPath)) return false;
+    } else if (a == "--synctest") {
+      if (!needValue(value)) return false;
+      if (!ParseInt(value, o.syncTest) || o.syncTest < 1 || o.syncTest > 64) {
+        error = "--synctest needs a number of frames from 1 to 64, not '" + value + "'";
+        return false;
+      }
+    } else if (a == "--seed") {
+      if (!needValue(value)) return false;
+      char* end = nullptr;
+      o.seed = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || value.size() > 19 || *end != 0 || !std::isdigit(static_cast<unsigned char>(value[0]))) {
+        error = "--seed needs a whole number, not '" + value + "'";
+        return false;
+      }
+      o.seedGiven = true;
     } else if (a == "--trace") {
       if (!needValue(o.tracePath)) return false;
     } else if (a == "--workdir") {
@@ -122,14 +151,30 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         error = "unknown option '" + a + "'";
         return false;
       }
+      for (int k = 0; k < taken; ++k) o.gameArgs.push_back(args[i + static_cast<size_t>(k)]);
       i += static_cast<size_t>(taken - 1);
     }
   }
   if (o.printSettings) o.headless = true;
+  if (!o.replayPath.empty() && !o.inputScript.empty()) {
+    error = "--replay brings its own keys: it does not go with --input";
+    return false;
+  }
   return true;
 }
 
 int RunnerFrameNumber() { return frameNumber; }
+
+void RunnerStop(int status, const std::string& reason) {
+  if (!reason.empty()) std::fprintf(stderr, "kvo_system: %s\n", reason.c_str());
+  if (status > exitStatus) exitStatus = status;
+  engine.quitRequested = 1;
+}
+
+bool RunnerStartSeed(uint64_t& seed) {
+  seed = options.seed;
+  return options.seedGiven;
+}
 
 void RunnerBeginFrame() {
   ++frameNumber;
@@ -142,9 +187,14 @@ void RunnerBeginFrame() {
 
 void RunnerEndFrame() {
   PlatformPresent();
-  TraceWriteFrame(frameNumber, PlatformTickCount());
+  // The frame's tick as the game read it (once, at the frame's start).
+  TraceWriteFrame(frameNumber, engine.lastTick);
   TakeScreenshots();
-  if (!options.recordPath.empty()) recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
+  if (!options.recordPath.empty()) {
+    recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
+    lengthRecorder.Add(frameNumber, cabinetClock.lastStepMs);
+    if (frameNumber == 1) recordHeader.startTick = engine.lastTick;
+  }
   if (options.frames > 0 && frameNumber >= options.frames) engine.quitRequested = 1;
 }
 
@@ -154,7 +204,7 @@ void FatalError(const std::string& message) {
     ShowMessageBox(message, "KVO - Flint And Fury");
     if (!LogActive()) std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
   }
-  TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, PlatformTickCount());
+  TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, engine.lastTick);
   TraceClose();
   LogClose();
   if (platformOpen) PlatformClose();
@@ -182,6 +232,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!path.empty()) path = std::filesystem::absolute(path).string();
   };
   absolute(options.recordPath);
+  absolute(options.replayPath);
   absolute(options.tracePath);
   for (auto& shot : options.screenshots) absolute(shot.second);
   std::string script;
@@ -193,6 +244,41 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  ReplayHeader replay;
+  std::vector<uint32_t> replayTicks;
+  if (!options.replayPath.empty()) {
+    std::ifstream in(options.replayPath, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "kvo_system: cannot read the recording '%s'\n", options.replayPath.c_str());
+      return 2;
+    }
+    script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!ParseReplay(script, replay, replayTicks, error)) {
+      std::fprintf(stderr, "kvo_system: cannot replay '%s': %s\n", options.replayPath.c_str(), error.c_str());
+      return 2;
+    }
+    // The session's own game options (a quick fight, the developer mode),
+    // unless the command line names others.
+    if (options.gameArgs.empty() && gameHooks.parseOption) {
+      for (size_t i = 0; i < replay.options.size();) {
+        int taken = gameHooks.parseOption(replay.options, i, error);
+        if (taken <= 0) {
+          std::fprintf(stderr, "kvo_system: cannot replay '%s': its option '%s' %s\n", options.replayPath.c_str(),
+                       replay.options[i].c_str(), taken < 0 ? error.c_str() : "is unknown");
+          return 2;
+        }
+        i += static_cast<size_t>(taken);
+      }
+      options.gameArgs = replay.options;
+    }
+    options.seedGiven = true;
+    options.seed = replay.seed;
+    if (options.frames == 0) options.frames = static_cast<int>(replayTicks.size());
+    if (options.surfaceWidth == 0 && replay.width > 0) {
+      options.surfaceWidth = replay.width;
+      options.surfaceHeight = replay.height;
+    }
+  }
   if (!options.tracePath.empty() && !TraceOpen(options.tracePath, error)) {
     std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
     return 2;
@@ -202,12 +288,28 @@ int RunProgram(const std::vector<std::string>& args) {
     return 2;
   }
 
+  if (!options.replayPath.empty()) {
+    std::string refusal = ReplayRefusal(replay);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "kvo_system: will not replay '%s': %s\n", options.replayPath.c_str(), refusal.c_str());
+      TraceClose();
+      return 2;
+    }
+  }
+  if (!options.recordPath.empty()) {
+    recordHeader.version = BuildVersion();
+    recordHeader.settings = SettingsHash();
+    recordHeader.options = options.gameArgs;
+  }
+
   LogOpen();
 
   PlatformOptions p;
   p.headless = options.headless;
   p.frameMs = options.frameMs;
   p.inputScript = script;
+  p.frameTicks = replayTicks;
+  p.replay = !options.replayPath.empty();
   if (options.surfaceWidth) {
     p.surfaceWidth = options.surfaceWidth;
     p.surfaceHeight = options.surfaceHeight;
@@ -230,15 +332,26 @@ int RunProgram(const std::vector<std::string>& args) {
     return 0;
   }
   if (gameHooks.applyOptions) gameHooks.applyOptions();
+  if (options.syncTest > 0 && !SyncTestOpen(options.syncTest, error)) {
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    TraceClose();
+    LogClose();
+    PlatformClose();
+    return 2;
+  }
+  recordHeader.seed = cabinetClock.startSeed;
+  recordHeader.width = engine.screenWidth;
+  recordHeader.height = engine.screenHeight;
   RunMainLoop();
   ShutDown();
   TraceClose();
   LogClose();  // the save at exit has been logged
   if (!options.recordPath.empty()) {
     std::ofstream out(options.recordPath, std::ios::binary);
-    out << recorder.Text();
+    out << ReplayHeaderText(recordHeader) << lengthRecorder.Text() << recorder.Text();
     if (!out) std::fprintf(stderr, "kvo_system: cannot write the key recording '%s'\n", options.recordPath.c_str());
   }
+  SyncTestClose();
   PlatformClose();
-  return 0;
+  return exitStatus;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program around the game: the command line, the frame limit, the
 // trace, screenshots and key recordings.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,11 @@ struct RunOptions {
   int frameMs = 16;
   std::string inputScript;
   std::string recordPath;
+  std::string replayPath;         // a recording to play back exactly
+  bool seedGiven = false;
+  uint64_t seed = 0;              // the cabinet's start seed (--seed)
+  std::vector<std::string> gameArgs;  // the game's own options, as given
+  int syncTest = 0;               // --synctest N: roll back N frames every frame
   std::string tracePath;
   std::vector<std::pair<int, std::string>> screenshots;
   bool printSettings = false;
@@ -32,6 +38,11 @@ void RunnerBeginFrame();
 void RunnerEndFrame();
 // The number of the frame being run (from 1).
 int RunnerFrameNumber();
+// True with the start seed when one was given (--seed or a replay's).
+bool RunnerStartSeed(uint64_t& seed);
+// Ends the program after the current frame with this exit status, telling
+// why on standard error.
+void RunnerStop(int status, const std::string& reason);
 
 // Stops the program after a fatal start-up error: shows the message, puts the
 // display back and ends the process.

@@ -7,6 +7,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/sound_names.h"
+#include "engine/synctest.h"
 #include "engine/trace.h"
 #include "platform/audio.h"
 
@@ -88,6 +89,7 @@ void PreloadSamples() {
 }
 
 void PlaySample(std::string_view fileName) {
+  if (OutputHeld()) return;  // a sync test's re-step: it sounded once
   TraceSoundEvent(fileName);
   int i = FindSample(fileName);
   int32_t handle = i >= 0 ? samples.handle[i] : LoadAndKeepSample(fileName);
@@ -101,6 +103,7 @@ void PlaySample(std::string_view fileName) {
 }
 
 void PlayMusic(const std::string& fileName, int loop) {
+  if (OutputHeld()) return;
   if (kvo.musicOn == 0) return;
   if (sound.musicQuiet == 1) return;
   TraceMusicEvent(fileName, loop);
@@ -114,6 +117,7 @@ void PlayMusic(const std::string& fileName, int loop) {
 }
 
 void StopMusic() {
+  if (OutputHeld()) return;
   TraceStopMusicEvent();
   if (sound.musicStream != 0) Audio().StopMusic();
 }

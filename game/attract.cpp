@@ -167,6 +167,9 @@ void UpdateAttract() {
   // During a demo fight the fight update keeps the clock: it runs once a frame.
   if (!(game.gameState == kStateFight && game.phase == "PLAY")) game.phaseTimer += engine.rawFrameDelta;
   if (fyr.freePlay == 1) game.credits = 99;
+  // The prompt's blink runs with the attract sequence (the drawing only reads it).
+  game.promptBlinkTimer += engine.rawFrameDelta;
+  if (game.promptBlinkTimer >= 1000) game.promptBlinkTimer = 0;
   game.selectMusicStarted = 0;
   game.versusMusicStarted = 0;
   FinishPendingEntries();
@@ -211,8 +214,6 @@ void DrawStartPrompt(double row) {
 }
 
 void DrawAttract() {
-  game.promptBlinkTimer += engine.rawFrameDelta;
-  if (game.promptBlinkTimer >= 1000) game.promptBlinkTimer = 0;
   const std::string_view phase = game.phase.View();
   if (phase == "STARTUP") DrawStartUp();
   if (phase == "TITLE") DrawTitle();

@@ -18,6 +18,7 @@
 #include "fighters/moveset.h"
 #include "fighters/roster.h"
 #include "game/duelstats.h"
+#include "game/game_state.h"
 #include "game/quickfight.h"
 #include "game/highscores.h"
 #include "game/roster.h"
@@ -177,6 +178,7 @@ void InstallGameHooks() {
   gameHooks.usage = kGameOptionsUsage;
   gameHooks.applyOptions = ApplyGameOptions;
   gameHooks.runCommand = RunGameCommand;
+  InstallStateHooks();
 }
 
 namespace {

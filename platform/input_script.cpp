@@ -26,6 +26,13 @@ bool ParseFrame(const std::string& text, int& value) {
   return value >= 1;
 }
 
+// The header and frame-length lines of a recording (engine/replay.h): a key
+// script passes over them.
+bool IsRecordingLine(const std::string& word) {
+  return word == "version" || word == "seed" || word == "settings" || word == "start-tick" || word == "size" ||
+         word == "options" || word == "ms";
+}
+
 } // namespace
 
 int VirtualKeyFromName(const char* name, int length) {
@@ -65,6 +72,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries
     std::istringstream words(line);
     std::string range, keys, extra;
     if (!(words >> range)) continue;
+    if (IsRecordingLine(range)) continue;
     auto fail = [&](const std::string& why) {
       error = "input script line " + std::to_string(lineNumber) + ": " + why;
       return false;

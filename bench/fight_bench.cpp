@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/events.h"
 #include "engine/input.h"
 #include "engine/palette.h"
 #include "engine/pinman.h"
@@ -218,6 +219,7 @@ void BM_GameStepBusyFight(benchmark::State& state) {
   for (auto _ : state) {
     LoadState(busyState);
     StepFrame();
+    DropFrameEvents();
     benchmark::DoNotOptimize(fighter[1].x);
   }
   PlatformClose();
@@ -230,10 +232,14 @@ void BM_GameStepSyncTest8BusyFight(benchmark::State& state) {
     LoadState(busyState);
     SaveState(older);
     StepFrame();
+    DropFrameEvents();
     SaveState(scratch);
     benchmark::DoNotOptimize(StateChecksum(scratch));
     LoadState(older);
-    for (int i = 0; i < 8; ++i) StepFrame();
+    for (int i = 0; i < 8; ++i) {
+      StepFrame();
+      DropFrameEvents();
+    }
     SaveState(scratch);
     benchmark::DoNotOptimize(StateChecksum(scratch));
   }

@@ -4,6 +4,7 @@
 // compare and reset the whole engine state.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/fixed_text.h"
 
@@ -76,6 +77,8 @@ void ShutDown();
 // to the player; they go to the trace, and once the program has started its
 // log (engine/log.h) to standard error and kvo.log.
 void LogMessage(const std::string& text);
+// The same at once (the frame's event list plays log lines so).
+void LogMessageNow(std::string_view text);
 // A modal box with OK (recorded in traces).
 void ShowMessageBox(const std::string& text, const std::string& caption);
 

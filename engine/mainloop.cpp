@@ -4,6 +4,7 @@
 #include "engine/config.h"
 #include "engine/displaymode.h"
 #include "engine/engine.h"
+#include "engine/events.h"
 #include "engine/hooks.h"
 #include "engine/input.h"
 #include "engine/json.h"
@@ -23,6 +24,11 @@ GameHooks gameHooks;
 
 void LogMessage(const std::string& text) {
   if (OutputHeld()) return;  // a sync test's re-step says nothing twice
+  if (QueueFrameEvent(FrameEventKind::kLog, text)) return;
+  LogMessageNow(text);
+}
+
+void LogMessageNow(std::string_view text) {
   TraceLogEvent(text);
   LogWriteLine(text);
 }
@@ -102,10 +108,12 @@ void RunMainLoop() {
 
 void RunFrame() {
   StepFrame();
+  PlayFrameEvents();
   if (gameHooks.render) gameHooks.render();
 }
 
 void StepFrame() {
+  BeginFrameEvents();
   // The tick count is read once a frame: the frame's length is all the
   // game learns of the clock (a replay gives it back).
   uint32_t now = PlatformTickCount();
@@ -144,6 +152,7 @@ void StepFrame() {
 
   PollInput();
   if (gameHooks.update) gameHooks.update();
+  EndFrameEvents();
 }
 
 void ShutDown() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/events.h"
 #include "engine/hooks.h"
 #include "engine/trace.h"
 #include "platform/platform.h"
@@ -69,6 +70,7 @@ bool SyncTestFrame(int frameNumber, std::string& error) {
   gameHooks.saveState(StateAt(slot));
   StepFrame();
   PlatformReleaseInput();
+  PlayFrameEvents();
   if (frameNumber >= n) {
     // The state after this frame, then the last n frames once more from the
     // state before the first of them.
@@ -83,6 +85,7 @@ bool SyncTestFrame(int frameNumber, std::string& error) {
       PlatformHoldInput(again.keys.data(), again.tick);
       StepFrame();
       PlatformReleaseInput();
+      DropFrameEvents();
     }
     sync.held = false;
     // The re-stepped state goes into the spare slot of the state before the

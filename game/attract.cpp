@@ -167,9 +167,6 @@ void UpdateAttract() {
   // During a demo fight the fight update keeps the clock: it runs once a frame.
   if (!(game.gameState == kStateFight && game.phase == "PLAY")) game.phaseTimer += engine.rawFrameDelta;
   if (fyr.freePlay == 1) game.credits = 99;
-  // The prompt's blink runs with the attract sequence (the drawing only reads it).
-  game.promptBlinkTimer += engine.rawFrameDelta;
-  if (game.promptBlinkTimer >= 1000) game.promptBlinkTimer = 0;
   game.selectMusicStarted = 0;
   game.versusMusicStarted = 0;
   FinishPendingEntries();
@@ -211,6 +208,13 @@ void DrawStartPrompt(double row) {
   if (game.credits == 0) text = "           I N S E R T    C O I N";
   if (game.credits == 1) text = "         P U S H    P 1   S T A R T";
   DrawText(10, row, text, 11, 9, 0.06, 64, 32);
+}
+
+// The prompt's blink runs with the attract sequence's drawing, which follows
+// the game update every frame: the update keeps it (RenderGame only reads).
+void AdvanceAttractClocks() {
+  game.promptBlinkTimer += engine.rawFrameDelta;
+  if (game.promptBlinkTimer >= 1000) game.promptBlinkTimer = 0;
 }
 
 void DrawAttract() {

@@ -22,25 +22,27 @@ void LoadState(const GameStateBuffer& in) {
 }
 
 uint64_t StateChecksum(const GameStateBuffer& state) {
-  // Four independent lanes over 64-bit words keep the multiplier busy; the
-  // lanes are folded at the end.
+  // Four independent lanes keep the multiplier busy; each multiply takes two
+  // 64-bit words (the second rotated in, so neither cancels the other out
+  // in the usual changes), and the lanes are folded at the end.
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&state);
   const size_t words = sizeof state / 8;
   uint64_t h[4] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL, 0x27D4EB2F165667C5ULL};
   const uint64_t k = 0xFF51AFD7ED558CCDULL;
+  auto rotl = [](uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
   size_t i = 0;
-  for (; i + 4 <= words; i += 4) {
-    uint64_t w[4];
+  for (; i + 8 <= words; i += 8) {
+    uint64_t w[8];
     std::memcpy(w, bytes + i * 8, sizeof w);
-    for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ w[l]) * k + (h[l] >> 29);
+    for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ w[2 * l] ^ rotl(w[2 * l + 1], 29)) * k + (h[l] >> 31);
   }
   for (; i < words; ++i) {
     uint64_t w;
     std::memcpy(&w, bytes + i * 8, 8);
-    h[0] = (h[0] ^ w) * k + (h[0] >> 29);
+    h[0] = (h[0] ^ w) * k + (h[0] >> 31);
   }
   for (size_t b = words * 8; b < sizeof state; ++b) h[1] = (h[1] ^ bytes[b]) * k;
-  uint64_t out = h[0] ^ (h[1] * 3) ^ (h[2] * 5) ^ (h[3] * 7);
+  uint64_t out = h[0] ^ rotl(h[1], 17) ^ rotl(h[2], 31) ^ rotl(h[3], 47);
   out ^= out >> 33;
   out *= 0xC4CEB9FE1A85EC53ULL;
   out ^= out >> 33;

@@ -122,6 +122,11 @@ void UpdateGame() {
   if (game.gameState == kStateContinue) screenHandlers.updateGameOver();
   if (game.gameState == kStateEnding) screenHandlers.updateEnding();
   SyncEnginePolicy();
+  // The clocks of the screens that run with their drawing, for the screens
+  // RenderGame is about to draw: the drawing itself changes nothing.
+  if (game.attractMode == 1) AdvanceAttractClocks();
+  if (game.gameState == kStateVersus) AdvanceVersusClock();
+  if (game.gameState == kStateEnding) AdvanceEndingClocks();
 }
 
 void RenderGame() {

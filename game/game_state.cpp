@@ -102,6 +102,14 @@ bool Same(const FixedText<N>& a, const FixedText<N>& b) {
 #define KVO_GAME_SIDE_FIELDS(X)                                                                             \
   X(roundsWon) X(selectCursor) X(selectConfirmed) X(entrySlot) X(entryMode) X(continueCount) X(entryTimer)  \
   X(entryName) X(statusLine) X(finalScore) X(finalFighter)
+// A record that grows without its list growing would hide a difference in
+// the new field: its size is pinned here, so the build says so. (Add the
+// field to the list above, then the new size here.)
+static_assert(sizeof(EngineState) == 120, "EngineState changed: update KVO_ENGINE_STATE_FIELDS");
+static_assert(sizeof(CabinetClock) == 32, "CabinetClock changed: update KVO_CABINET_CLOCK_FIELDS");
+static_assert(sizeof(PlayerInput) == 160, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
+static_assert(sizeof(GameFlow) == 768, "GameFlow changed: update KVO_GAME_FLOW_FIELDS");
+static_assert(sizeof(GameSide) == 88, "GameSide changed: update KVO_GAME_SIDE_FIELDS");
 #define KVO_DUEL_STATS_FIELDS(X) X(hitsThrown) X(hitsWon) X(damageDealt) X(damageTaken) X(timeFought)
 #define KVO_HIGH_SCORE_FIELDS(X) X(name) X(score) X(level) X(fighter)
 

@@ -11,6 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/glow.h"
+#include "engine/events.h"
 #include "engine/input.h"
 #include "engine/palette.h"
 #include "engine/pinman.h"
@@ -20,6 +21,7 @@
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "fight/hits.h"
+#include "game/game_state.h"
 #include "game/gameflow.h"
 #include "game/quickfight.h"
 #include "game/settings.h"
@@ -200,6 +202,82 @@ void BM_WholeRoundFixedStep(benchmark::State& state) {
   PlatformClose();
 }
 BENCHMARK(BM_WholeRoundFixedStep)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The game state of the busy frame: saving, loading and hashing it, one game
+// step (timing, input, the game update; no drawing) from it, and the same
+// step with the sync test's work for a rollback of 8 frames (save, step,
+// hash, load the older state, 8 re-steps, save, hash).
+GameStateBuffer busyState, scratch, older;
+
+bool MakeBusyState(benchmark::State& state) {
+  if (!MakeBusyFight(state, 640, 480)) return false;
+  Restore();
+  PlatformBeginFrame(91);
+  SaveState(busyState);
+  state.counters["state_bytes"] = static_cast<double>(sizeof(GameStateBuffer));
+  return true;
+}
+
+void BM_SaveStateBusyFight(benchmark::State& state) {
+  if (!MakeBusyState(state)) return;
+  for (auto _ : state) {
+    SaveState(scratch);
+    benchmark::ClobberMemory();
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_SaveStateBusyFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoadStateBusyFight(benchmark::State& state) {
+  if (!MakeBusyState(state)) return;
+  for (auto _ : state) {
+    LoadState(busyState);
+    benchmark::ClobberMemory();
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_LoadStateBusyFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StateChecksumBusyFight(benchmark::State& state) {
+  if (!MakeBusyState(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(StateChecksum(busyState));
+  PlatformClose();
+}
+BENCHMARK(BM_StateChecksumBusyFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Includes one LoadState to start every step from the busy frame.
+void BM_GameStepBusyFight(benchmark::State& state) {
+  if (!MakeBusyState(state)) return;
+  for (auto _ : state) {
+    LoadState(busyState);
+    StepFrame();
+    DropFrameEvents();
+    benchmark::DoNotOptimize(fighter[1].x);
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_GameStepBusyFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GameStepSyncTest8BusyFight(benchmark::State& state) {
+  if (!MakeBusyState(state)) return;
+  for (auto _ : state) {
+    LoadState(busyState);
+    SaveState(older);
+    StepFrame();
+    DropFrameEvents();
+    SaveState(scratch);
+    benchmark::DoNotOptimize(StateChecksum(scratch));
+    LoadState(older);
+    for (int i = 0; i < 8; ++i) {
+      StepFrame();
+      DropFrameEvents();
+    }
+    SaveState(scratch);
+    benchmark::DoNotOptimize(StateChecksum(scratch));
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_GameStepSyncTest8BusyFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

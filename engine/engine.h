@@ -4,6 +4,7 @@
 // compare and reset the whole engine state.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/fixed_text.h"
 
@@ -69,12 +70,18 @@ void StartUp();
 void ComputeScreenSize();
 void RunMainLoop();
 void RunFrame();
+// The frame's drawing: the game's screens, the glow, the frame-time graph.
+void DrawFrame();
+// One frame without its drawing: timing, input poll and the game update.
+void StepFrame();
 void ShutDown();
 
 // Diagnostics: texts from start-up and the file routines. Nothing is shown
 // to the player; they go to the trace, and once the program has started its
 // log (engine/log.h) to standard error and kvo.log.
 void LogMessage(const std::string& text);
+// The same at once (the frame's event list plays log lines so).
+void LogMessageNow(std::string_view text);
 // A modal box with OK (recorded in traces).
 void ShowMessageBox(const std::string& text, const std::string& caption);
 

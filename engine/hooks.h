@@ -3,6 +3,8 @@
 // in before the program starts (see game/main.cpp), and the engine calls
 // them at the points of its start-up, frame and shutdown. A hook left empty
 // does nothing.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,16 @@ struct GameHooks {
   // Options that print something and end the program instead of playing
   // (e.g. a move list). Returns -1 to play on, else the exit status.
   int (*runCommand)() = nullptr;
+
+  // The game state one frame changes, as a plain block of stateSize bytes
+  // (the sync test saves, restores and compares it; engine/synctest.h).
+  // describeDifferences names the records or fields two states differ in
+  // and returns how many (0: the bytes differ only where no value lives).
+  size_t stateSize = 0;
+  void (*saveState)(void* buffer) = nullptr;
+  void (*loadState)(const void* buffer) = nullptr;
+  uint64_t (*stateChecksum)(const void* buffer) = nullptr;
+  int (*describeDifferences)(const void* a, const void* b, char* out, size_t capacity) = nullptr;
 };
 
 extern GameHooks gameHooks;

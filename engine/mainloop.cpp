@@ -4,6 +4,7 @@
 #include "engine/config.h"
 #include "engine/displaymode.h"
 #include "engine/engine.h"
+#include "engine/events.h"
 #include "engine/frame_stats.h"
 #include "engine/glow.h"
 #include "engine/hooks.h"
@@ -15,6 +16,7 @@
 #include "engine/runner.h"
 #include "engine/sound.h"
 #include "engine/sprites.h"
+#include "engine/synctest.h"
 #include "engine/trace.h"
 #include "platform/platform.h"
 
@@ -23,11 +25,18 @@ EngineSettings kvo;
 GameHooks gameHooks;
 
 void LogMessage(const std::string& text) {
+  if (OutputHeld()) return;  // a sync test's re-step says nothing twice
+  if (QueueFrameEvent(FrameEventKind::kLog, text)) return;
+  LogMessageNow(text);
+}
+
+void LogMessageNow(std::string_view text) {
   TraceLogEvent(text);
   LogWriteLine(text);
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
+  if (OutputHeld()) return;
   TraceMessageBoxEvent(text, caption);
   PlatformMessageBox(text, caption);
 }
@@ -37,6 +46,8 @@ void ResetEngineState() {
   kvo = EngineSettings{};
   displayMode = DisplayModeState{};
   gameRandom = RandomState{};
+  effectsRandom = RandomState{};
+  cabinetClock = CabinetClock{};
   ResetDrawingState();
   ResetFrameStats();
   for (PlayerInput& p : player) p = PlayerInput{};
@@ -61,7 +72,11 @@ void ComputeScreenSize() {
 void StartUp() {
   engine.zoomX = engine.zoomY = 1.0;
   engine.paused = 0;
-  Randomize(TimeOfDaySeed());
+  // The cabinet's one seed: given on the command line (a replay's), else the
+  // time of day (virtual when headless).
+  uint64_t seed = 0;
+  if (!RunnerStartSeed(seed)) seed = TimeOfDaySeed();
+  StartRandom(seed);
   engine.timeScale = 1.0;
   SetEngineDefaults();
   if (kvo.resForce == 1) {
@@ -83,7 +98,12 @@ void RunMainLoop() {
   while (engine.quitRequested == 0) {
     FrameStatsBeginFrame();
     RunnerBeginFrame();
-    RunFrame();
+    if (SyncTestActive()) {
+      std::string error;
+      if (!SyncTestFrame(RunnerFrameNumber(), error)) RunnerStop(1, error);
+    } else {
+      RunFrame();
+    }
     RunnerEndFrame();
     PlatformProcessEvents();
     if (PlatformCloseRequested()) engine.quitRequested = 1;
@@ -91,11 +111,32 @@ void RunMainLoop() {
 }
 
 void RunFrame() {
+  HandleFrameGraphKey();
+  StepFrame();
+  FrameStatsInputPolled();
+  FrameStatsMark(kPartUpdate);
+  PlayFrameEvents();
+  DrawFrame();
+}
+
+void DrawFrame() {
+  if (gameHooks.render) gameHooks.render();
+  ApplyGlow();
+  if (FrameGraphShown()) DrawFrameGraph();
+  ReportCanvasChanges();
+  FrameStatsMark(kPartDraw);
+}
+
+void StepFrame() {
+  BeginFrameEvents();
+  // The tick count is read once a frame: the frame's length is all the
+  // game learns of the clock (a replay gives it back).
   uint32_t now = PlatformTickCount();
   if (engine.firstFrame == 1) {
     engine.firstFrame = 0;
     engine.lastTick = now;
   }
+  AdvanceCabinetClock(now - engine.lastTick);
   engine.frameDelta = static_cast<double>(now - engine.lastTick);
   if (PlatformKeyDown('Q') && engine.debugMode == 1) engine.frameDelta *= 0.1;
   if (PlatformKeyDown('W') && engine.debugMode == 1) engine.frameDelta *= 8;
@@ -114,11 +155,10 @@ void RunFrame() {
     engine.paused = static_cast<int16_t>(1 - engine.paused);
   }
   if (!pDown) engine.pauseKeyLatch = 0;
-  HandleFrameGraphKey();
-  engine.lastTick = PlatformTickCount();
+  engine.lastTick = now;
 
   engine.frameCounter += 1;
-  std::string timeText = PlatformTimeOfDay();
+  std::string timeText = CabinetTimeOfDay();
   if (engine.lastSecondText.View() != timeText) {
     engine.lastSecondText = timeText;
     engine.framesPerSecond = engine.frameCounter;
@@ -126,14 +166,8 @@ void RunFrame() {
   }
 
   PollInput();
-  FrameStatsInputPolled();
   if (gameHooks.update) gameHooks.update();
-  FrameStatsMark(kPartUpdate);
-  if (gameHooks.render) gameHooks.render();
-  ApplyGlow();
-  if (FrameGraphShown()) DrawFrameGraph();
-  ReportCanvasChanges();
-  FrameStatsMark(kPartDraw);
+  EndFrameEvents();
 }
 
 void ShutDown() {

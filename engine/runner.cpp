@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include "engine/frame_stats.h"
 #include "engine/hooks.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/replay.h"
+#include "engine/synctest.h"
 #include "engine/trace.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
@@ -26,7 +30,10 @@ RunOptions options;
 int frameNumber = 0;
 KeyRecorder recorder;
 FILE* recordFile = nullptr;
+FrameLengthRecorder lengthRecorder;
+ReplayHeader recordHeader;
 bool platformOpen = false;
+int exitStatus = 0;
 int lockFd = -1;
 
 // A file the command line asked for could not be written: said once, and
@@ -78,7 +85,7 @@ void CheckTrace() {
 // Writes the key recording and closes it; every write and the close checked.
 void FinishRecording() {
   if (!recordFile) return;
-  const std::string text = recorder.Text();
+  const std::string text = ReplayHeaderText(recordHeader) + lengthRecorder.Text() + recorder.Text();
   errno = 0;
   bool ok = std::fwrite(text.data(), 1, text.size(), recordFile) == text.size() && std::fflush(recordFile) == 0;
   int error = errno;
@@ -125,7 +132,12 @@ std::string UsageText() {
       "  --frame-ms T          virtual milliseconds per frame when headless (default 16)\n"
       "  --input FILE          key script: lines 'FROM[-TO] KEY[+KEY...]', '#' comments;\n"
       "                        keys LEFT RIGHT UP DOWN RETURN SHIFT CTRL ALT F4 F10 F11 A..Z 0..9\n"
-      "  --record FILE         write the keys held in each frame as such a script\n"
+      "  --record FILE         write a recording: the keys held in each frame as such a script,\n"
+      "                        each frame's length, the seed, build and settings\n"
+      "  --replay FILE         play a recording back exactly (window or headless)\n"
+      "  --seed N              the cabinet's start seed (default: the time of day)\n"
+      "  --synctest N          every frame roll back N frames (1..64) and step them again;\n"
+      "                        the first difference stops with exit status 1\n"
       "  --trace FILE          write one JSON object per frame (values and events)\n"
       "  --frame-stats FILE    write the time of each frame's update, drawing, present and wait (CSV)\n"
       "  --screenshot F:PATH   write a PNG of the screen after frame F (repeatable)\n"
@@ -169,6 +181,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
       if (!needValue(o.inputScript)) return false;
     } else if (a == "--record") {
       if (!needValue(o.recordPath)) return false;
+    } else if (a == "--replay") {
+      if (!needValue(o.replayPath)) return false;
+    } else if (a == "--synctest") {
+      if (!needValue(value)) return false;
+      if (!ParseInt(value, o.syncTest) || o.syncTest < 1 || o.syncTest > 64) {
+        error = "--synctest needs a number of frames from 1 to 64, not '" + value + "'";
+        return false;
+      }
+    } else if (a == "--seed") {
+      if (!needValue(value)) return false;
+      char* end = nullptr;
+      o.seed = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || value.size() > 19 || *end != 0 || !std::isdigit(static_cast<unsigned char>(value[0]))) {
+        error = "--seed needs a whole number, not '" + value + "'";
+        return false;
+      }
+      o.seedGiven = true;
     } else if (a == "--trace") {
       if (!needValue(o.tracePath)) return false;
     } else if (a == "--frame-stats") {
@@ -202,14 +231,30 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         error = "unknown option '" + a + "'";
         return false;
       }
+      for (int k = 0; k < taken; ++k) o.gameArgs.push_back(args[i + static_cast<size_t>(k)]);
       i += static_cast<size_t>(taken - 1);
     }
   }
   if (o.printSettings) o.headless = true;
+  if (!o.replayPath.empty() && !o.inputScript.empty()) {
+    error = "--replay brings its own keys: it does not go with --input";
+    return false;
+  }
   return true;
 }
 
 int RunnerFrameNumber() { return frameNumber; }
+
+void RunnerStop(int status, const std::string& reason) {
+  if (!reason.empty()) std::fprintf(stderr, "kvo_system: %s\n", reason.c_str());
+  if (status > exitStatus) exitStatus = status;
+  engine.quitRequested = 1;
+}
+
+bool RunnerStartSeed(uint64_t& seed) {
+  seed = options.seed;
+  return options.seedGiven;
+}
 
 void RunnerBeginFrame() {
   ++frameNumber;
@@ -223,10 +268,15 @@ void RunnerBeginFrame() {
 void RunnerEndFrame() {
   PlatformPresent();
   FrameStatsMark(kPartPresent);
-  TraceWriteFrame(frameNumber, PlatformTickCount());
+  // The frame's tick as the game read it (once, at the frame's start).
+  TraceWriteFrame(frameNumber, engine.lastTick);
   CheckTrace();
   TakeScreenshots();
-  if (!options.recordPath.empty()) recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
+  if (!options.recordPath.empty()) {
+    recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
+    lengthRecorder.Add(frameNumber, cabinetClock.lastStepMs);
+    if (frameNumber == 1) recordHeader.startTick = engine.lastTick;
+  }
   if (options.frames > 0 && frameNumber >= options.frames) engine.quitRequested = 1;
   if (stopSignal != 0 && engine.quitRequested == 0) {
     engine.quitRequested = 1;
@@ -287,7 +337,7 @@ void FatalError(const std::string& message) {
     ShowMessageBox(message, "KVO - Flint And Fury");
     if (!LogActive()) std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
   }
-  TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, PlatformTickCount());
+  TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, engine.lastTick);
   TraceClose();
   if (recordFile) std::fclose(recordFile);
   recordFile = nullptr;
@@ -319,6 +369,7 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!path.empty()) path = std::filesystem::absolute(path).string();
   };
   absolute(options.recordPath);
+  absolute(options.replayPath);
   absolute(options.tracePath);
   absolute(options.frameStatsPath);
   for (auto& shot : options.screenshots) absolute(shot.second);
@@ -329,6 +380,39 @@ int RunProgram(const std::vector<std::string>& args) {
         !ParseInputScript(script, entries, error, options.inputScript)) {
       std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
       return 2;
+    }
+  }
+  ReplayHeader replay;
+  std::vector<uint32_t> replayTicks;
+  if (!options.replayPath.empty()) {
+    if (!ReadScriptFile(options.replayPath, script, error)) {
+      std::fprintf(stderr, "kvo_system: cannot read the recording: %s\n", error.c_str());
+      return 2;
+    }
+    if (!ParseReplay(script, replay, replayTicks, error)) {
+      std::fprintf(stderr, "kvo_system: cannot replay '%s': %s\n", options.replayPath.c_str(), error.c_str());
+      return 2;
+    }
+    // The session's own game options (a quick fight, the developer mode),
+    // unless the command line names others.
+    if (options.gameArgs.empty() && gameHooks.parseOption) {
+      for (size_t i = 0; i < replay.options.size();) {
+        int taken = gameHooks.parseOption(replay.options, i, error);
+        if (taken <= 0) {
+          std::fprintf(stderr, "kvo_system: cannot replay '%s': its option '%s' %s\n", options.replayPath.c_str(),
+                       replay.options[i].c_str(), taken < 0 ? error.c_str() : "is unknown");
+          return 2;
+        }
+        i += static_cast<size_t>(taken);
+      }
+      options.gameArgs = replay.options;
+    }
+    options.seedGiven = true;
+    options.seed = replay.seed;
+    if (options.frames == 0) options.frames = static_cast<int>(replayTicks.size());
+    if (options.surfaceWidth == 0 && replay.width > 0) {
+      options.surfaceWidth = replay.width;
+      options.surfaceHeight = replay.height;
     }
   }
   if (!options.tracePath.empty() && !TraceOpen(options.tracePath, error)) {
@@ -381,6 +465,20 @@ int RunProgram(const std::vector<std::string>& args) {
     return 2;
   }
 
+  if (!options.replayPath.empty()) {
+    std::string refusal = ReplayRefusal(replay);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "kvo_system: will not replay '%s': %s\n", options.replayPath.c_str(), refusal.c_str());
+      TraceClose();
+      return 2;
+    }
+  }
+  if (!options.recordPath.empty()) {
+    recordHeader.version = BuildVersion();
+    recordHeader.settings = SettingsHash();
+    recordHeader.options = options.gameArgs;
+  }
+
   LogOpen();
   if (!lockWarning.empty()) LogMessage(lockWarning);
   if (options.headless) CatchStopSignals();
@@ -389,6 +487,8 @@ int RunProgram(const std::vector<std::string>& args) {
   p.headless = options.headless;
   p.frameMs = options.frameMs;
   p.inputScript = script;
+  p.frameTicks = replayTicks;
+  p.replay = !options.replayPath.empty();
   if (options.surfaceWidth) {
     p.surfaceWidth = p.windowWidth = options.surfaceWidth;
     p.windowHeight = options.surfaceHeight;
@@ -419,6 +519,16 @@ int RunProgram(const std::vector<std::string>& args) {
     return printed && !outputFailures.any ? 0 : 1;
   }
   if (gameHooks.applyOptions) gameHooks.applyOptions();
+  if (options.syncTest > 0 && !SyncTestOpen(options.syncTest, error)) {
+    std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
+    TraceClose();
+    LogClose();
+    PlatformClose();
+    return 2;
+  }
+  recordHeader.seed = cabinetClock.startSeed;
+  recordHeader.width = engine.screenWidth;
+  recordHeader.height = engine.screenHeight;
   RunMainLoop();
   ShutDown();
   TraceClose();
@@ -429,7 +539,8 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
     outputFailures.any = true;
   }
+  SyncTestClose();
   LogClose();  // the save at exit and any failed output have been logged
   PlatformClose();
-  return outputFailures.any ? 1 : 0;
+  return outputFailures.any ? 1 : exitStatus;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program around the game: the command line, the frame limit, the
 // trace, screenshots and key recordings.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,11 @@ struct RunOptions {
   int frameMs = 16;
   std::string inputScript;
   std::string recordPath;
+  std::string replayPath;         // a recording to play back exactly
+  bool seedGiven = false;
+  uint64_t seed = 0;              // the cabinet's start seed (--seed)
+  std::vector<std::string> gameArgs;  // the game's own options, as given
+  int syncTest = 0;               // --synctest N: roll back N frames every frame
   std::string tracePath;
   std::string frameStatsPath;     // --frame-stats: one CSV line of frame times per frame
   std::vector<std::pair<int, std::string>> screenshots;
@@ -33,6 +39,11 @@ void RunnerBeginFrame();
 void RunnerEndFrame();
 // The number of the frame being run (from 1).
 int RunnerFrameNumber();
+// True with the start seed when one was given (--seed or a replay's).
+bool RunnerStartSeed(uint64_t& seed);
+// Ends the program after the current frame with this exit status, telling
+// why on standard error.
+void RunnerStop(int status, const std::string& reason);
 
 // One cabinet per folder: locks "kvo.lock" in the working directory for the
 // life of the process (the system drops the lock when the process ends,

@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "engine/events.h"
 #include "engine/fixed_text.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/sound_names.h"
+#include "engine/synctest.h"
 #include "engine/trace.h"
 #include "platform/audio.h"
 
@@ -88,6 +90,12 @@ void PreloadSamples() {
 }
 
 void PlaySample(std::string_view fileName) {
+  if (OutputHeld()) return;  // a sync test's re-step: it sounded once
+  if (QueueFrameEvent(FrameEventKind::kSound, fileName)) return;
+  PlaySampleNow(fileName);
+}
+
+void PlaySampleNow(std::string_view fileName) {
   TraceSoundEvent(fileName);
   int i = FindSample(fileName);
   int32_t handle = i >= 0 ? samples.handle[i] : LoadAndKeepSample(fileName);
@@ -101,11 +109,17 @@ void PlaySample(std::string_view fileName) {
 }
 
 void PlayMusic(const std::string& fileName, int loop) {
+  if (OutputHeld()) return;
   if (kvo.musicOn == 0) return;
   if (sound.musicQuiet == 1) return;
+  if (QueueFrameEvent(FrameEventKind::kMusic, fileName, loop)) return;
+  PlayMusicNow(fileName, loop);
+}
+
+void PlayMusicNow(std::string_view fileName, int loop) {
   TraceMusicEvent(fileName, loop);
   sound.musicLoop = static_cast<int16_t>(loop);
-  std::string path = kMusicFolder + fileName;
+  std::string path = kMusicFolder + std::string(fileName);
   if (sound.musicStream != 0) Audio().FreeMusic(sound.musicStream);
   sound.musicStream = Audio().LoadMusic(path);
   if (sound.musicStream == 0) LogMessage("Music load error: " + path);
@@ -114,6 +128,12 @@ void PlayMusic(const std::string& fileName, int loop) {
 }
 
 void StopMusic() {
+  if (OutputHeld()) return;
+  if (QueueFrameEvent(FrameEventKind::kStopMusic, "")) return;
+  StopMusicNow();
+}
+
+void StopMusicNow() {
   TraceStopMusicEvent();
   if (sound.musicStream != 0) Audio().StopMusic();
 }

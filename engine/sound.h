@@ -20,6 +20,11 @@ bool InitSound();
 // Plays "data/sound/" + fileName once. Several effects may sound together.
 // Each file is loaded on its first play and kept until exit.
 void PlaySample(std::string_view fileName);
+// The same carried out at once (the frame's event list plays them so; see
+// engine/events.h).
+void PlaySampleNow(std::string_view fileName);
+void PlayMusicNow(std::string_view fileName, int loop);
+void StopMusicNow();
 // Starts "data/music/" + fileName from its beginning, replacing the track
 // that plays; loop 1 repeats it endlessly. Nothing happens with music off,
 // nor while the game keeps the music quiet (sound.musicQuiet).

@@ -6,6 +6,7 @@
 
 #include "engine/hooks.h"
 #include "engine/json.h"
+#include "engine/synctest.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ JsonOut frameObject;
 std::string eventsArray;  // reused frame after frame
 
 void AddEvent(const std::string& json) {
+  if (OutputHeld()) return;  // a sync test's re-step: the events were written once
   if (!traceFile) return;
   if (!events.empty()) events += ',';
   events += json;

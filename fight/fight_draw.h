@@ -9,7 +9,8 @@ void DrawStageAndFighters();
 // Scenery of stageNumber (world drawing; the zoom is the caller's).
 void DrawStage();
 void DrawProjectiles();
-// Draws every live blood particle and moves it on (only while blood is on).
-void UpdateAndDrawBlood();
+// Draws every live blood particle (only while blood is on; the fight's step
+// moves them, fight/blood.h).
+void DrawBlood();
 // The computer opponent's options and weights (developer overlay).
 void DrawComputerDebug();

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/sound.h"
+#include "fight/blood.h"
 #include "fight/fighter.h"
 #include "fight/hits.h"
 #include "fight/motions.h"
@@ -196,6 +197,7 @@ void UpdateFight() {
   engine.frameDelta = fighterStep;
   SeparateFighters();
   UpdateProjectiles();
+  if (fyr.bloodOn == 1) UpdateBlood();
   DecideKnockOut();
   RecoverFromSlowMotion();
   for (int p = 1; p <= 2; ++p) {

@@ -107,7 +107,7 @@ void CountChain(Fighter& f, int cap, double window, const Bonus* bonuses, int n)
 int BloodSlot() {
   for (int i = 0; i < kBloodCount; ++i)
     if (fight.blood[i].dropFrame == 0) return i;
-  int slot = static_cast<int>(std::floor(Rnd() * fyr.bloodAmount));
+  int slot = static_cast<int>(std::floor(EffectRnd() * fyr.bloodAmount));
   return slot < 0 ? 0 : slot >= kBloodCount ? kBloodCount - 1 : slot;
 }
 
@@ -352,30 +352,30 @@ void SpawnBlood(int amount, double hitX, double hitY) {
     for (int n = 0; n < burst.count; ++n) {
       BloodDrop& d = fight.blood[BloodSlot()];
       d = BloodDrop{};
-      d.dropX = hitX + Int(Rnd() * 10) - 5;
-      d.dropY = hitY + Int(Rnd() * 10) - 5;
+      d.dropX = hitX + Int(EffectRnd() * 10) - 5;
+      d.dropY = hitY + Int(EffectRnd() * 10) - 5;
       d.dropFlip = static_cast<int16_t>(victimFacing);
       switch (burst.kind) {
         case 0:
           d.dropFrame = 1;
-          d.dropVx = (Int(Rnd() * 100) + 30) * 0.0025;
-          d.dropVy = -0.1 - Int(Rnd() * 200) * 0.002;
+          d.dropVx = (Int(EffectRnd() * 100) + 30) * 0.0025;
+          d.dropVy = -0.1 - Int(EffectRnd() * 200) * 0.002;
           d.dropLife = 8000;
-          d.dropFrameTimer = Int(Rnd() * 250) + 100;
+          d.dropFrameTimer = Int(EffectRnd() * 250) + 100;
           break;
         case 1:
-          d.dropFrame = static_cast<int16_t>(Int(Rnd() * 4) + 20);
-          d.dropVx = (Int(Rnd() * 100) + 30) * 0.0015;
-          d.dropVy = -0.1 - Int(Rnd() * 300) * 0.002;
-          d.dropLife = Int(Rnd() * 1500) + 1500;
+          d.dropFrame = static_cast<int16_t>(Int(EffectRnd() * 4) + 20);
+          d.dropVx = (Int(EffectRnd() * 100) + 30) * 0.0015;
+          d.dropVy = -0.1 - Int(EffectRnd() * 300) * 0.002;
+          d.dropLife = Int(EffectRnd() * 1500) + 1500;
           d.dropFrameTimer = 40;
           break;
         default:
           d.dropFrame = 10;
-          d.dropVx = (Int(Rnd() * 100) + 100) * 0.0018;
-          d.dropVy = -0.1 - Int(Rnd() * 200) * 0.002;
+          d.dropVx = (Int(EffectRnd() * 100) + 100) * 0.0018;
+          d.dropVy = -0.1 - Int(EffectRnd() * 200) * 0.002;
           d.dropLife = 2000;
-          d.dropFrameTimer = Int(Rnd() * 50) + 30;
+          d.dropFrameTimer = Int(EffectRnd() * 50) + 30;
           break;
       }
       if (d.dropFlip == 1) d.dropVx = -d.dropVx;

@@ -221,9 +221,14 @@ void DrawStartPrompt(double row) {
   DrawText(10, row, text, 11, 9, 0.06, 64, 32);
 }
 
-void DrawAttract() {
+// The prompt's blink runs with the attract sequence's drawing, which follows
+// the game update every frame: the update keeps it (RenderGame only reads).
+void AdvanceAttractClocks() {
   game.promptBlinkTimer += engine.rawFrameDelta;
   if (game.promptBlinkTimer >= 1000) game.promptBlinkTimer = 0;
+}
+
+void DrawAttract() {
   const std::string_view phase = game.phase.View();
   if (phase == "STARTUP") DrawStartUp();
   if (phase == "TITLE") DrawTitle();

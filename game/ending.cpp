@@ -159,24 +159,32 @@ void UpdateEnding() {
   UpdateContinueAndEntry();
 }
 
-void DrawEnding() {
+// The typewriter and the scroll run with the ending's drawing, which follows
+// the game update every frame: the update keeps them (RenderGame only reads).
+void AdvanceEndingClocks() {
   const double t = game.phaseTimer;
   const double raw = engine.rawFrameDelta;
-  if (t < 50000) DrawStageAndFighters();
   if (game.storyText.length > 0) {
     game.storyCharTimer -= raw;
     if (game.storyCharTimer <= 0) {
       game.storyCharTimer += kCharacterInterval;
       if (game.storyShown < game.storyText.length) ++game.storyShown;
     }
+  }
+  if (t >= 51000 && t < 60000) game.storyOffset -= 0.0015 * raw;
+  if (t >= 60000 && t < 61000) game.storyOffset = 600;
+}
+
+void DrawEnding() {
+  const double t = game.phaseTimer;
+  if (t < 50000) DrawStageAndFighters();
+  if (game.storyText.length > 0) {
     const int shown = game.storyShown < game.storyText.length ? game.storyShown : game.storyText.length;
     const double row = t < 60000 ? game.storyOffset + 7 : 7;
     const int id = RosterIndex(game.endingFighter);
     DrawText(0, row, game.storyText.View().substr(0, static_cast<size_t>(shown > 0 ? shown : 0)),
              FighterTextColour(id, 1), FighterOutlineColour(id, 1), 0.08, kStoryColumns, kStoryRows);
   }
-  if (t >= 51000 && t < 60000) game.storyOffset -= 0.0015 * raw;
-  if (t >= 60000 && t < 61000) game.storyOffset = 600;
   DrawParade();
   DrawTopStatusLines();
 }

@@ -18,6 +18,7 @@
 #include "fighters/moveset.h"
 #include "fighters/roster.h"
 #include "game/duelstats.h"
+#include "game/game_state.h"
 #include "game/quickfight.h"
 #include "game/highscores.h"
 #include "game/roster.h"
@@ -121,6 +122,11 @@ void UpdateGame() {
   if (game.gameState == kStateContinue) screenHandlers.updateGameOver();
   if (game.gameState == kStateEnding) screenHandlers.updateEnding();
   SyncEnginePolicy();
+  // The clocks of the screens that run with their drawing, for the screens
+  // RenderGame is about to draw: the drawing itself changes nothing.
+  if (game.attractMode == 1) AdvanceAttractClocks();
+  if (game.gameState == kStateVersus) AdvanceVersusClock();
+  if (game.gameState == kStateEnding) AdvanceEndingClocks();
 }
 
 void RenderGame() {
@@ -177,6 +183,7 @@ void InstallGameHooks() {
   gameHooks.usage = kGameOptionsUsage;
   gameHooks.applyOptions = ApplyGameOptions;
   gameHooks.runCommand = RunGameCommand;
+  InstallStateHooks();
 }
 
 namespace {

@@ -73,3 +73,11 @@ std::string_view EndingStoryLine(int characterId, int part, int line);
 std::string_view CreditsLine(int text, int line);
 // Lines of the ending texts are centred on a grid this many columns wide.
 inline constexpr int kStoryColumns = 40;
+
+// The clocks of the screens that run with their drawing (the attract
+// prompt's blink, the versus screen's clock and slides, the ending's
+// typewriter and scroll), kept by UpdateGame for the screens it leaves to be
+// drawn, so the drawing changes nothing.
+void AdvanceAttractClocks();
+void AdvanceVersusClock();
+void AdvanceEndingClocks();

@@ -33,13 +33,17 @@ void UpdateVersus() {
   CheckPaletteCodes();
 }
 
-void DrawVersus() {
-  // The screen's clock runs with its drawing.
+// The screen's clock and slides run with its drawing, which follows the game
+// update every frame: the update keeps them (RenderGame only reads).
+void AdvanceVersusClock() {
   game.phaseTimer += engine.rawFrameDelta;
   game.versusSlide1 += 0.15 * engine.frameDelta;
   if (game.versusSlide1 > 24) game.versusSlide1 = 24;
   game.versusSlide2 -= 0.15 * engine.frameDelta;
   if (game.versusSlide2 < 615) game.versusSlide2 = 615;
+}
+
+void DrawVersus() {
   const Fighter& f1 = fighter[1];
   const Fighter& f2 = fighter[2];
   DrawPinman(PortraitPose(f1.characterId, f1.colourSet), game.versusSlide1, 67, 1, 1.4, 0);

@@ -8,6 +8,8 @@
 namespace {
 std::unique_ptr<PlatformBackend> backend;
 bool headless = true;
+const bool* heldKeys = nullptr;
+uint32_t heldTick = 0;
 } // namespace
 
 bool PlatformOpen(const PlatformOptions& options, std::string& error) {
@@ -29,8 +31,20 @@ bool PlatformOpen(const PlatformOptions& options, std::string& error) {
 void PlatformClose() { backend.reset(); }
 bool PlatformIsHeadless() { return headless; }
 void PlatformBeginFrame(int frameNumber) { backend->BeginFrame(frameNumber); }
-bool PlatformKeyDown(int vk) { return vk >= 0 && vk < kVirtualKeyCount && backend && backend->KeyDown(vk); }
-uint32_t PlatformTickCount() { return backend ? backend->TickCount() : 0; }
+bool PlatformKeyDown(int vk) {
+  if (vk < 0 || vk >= kVirtualKeyCount) return false;
+  if (heldKeys) return heldKeys[vk];
+  return backend && backend->KeyDown(vk);
+}
+uint32_t PlatformTickCount() {
+  if (heldKeys) return heldTick;
+  return backend ? backend->TickCount() : 0;
+}
+void PlatformHoldInput(const bool* keys, uint32_t tick) {
+  heldKeys = keys;
+  heldTick = tick;
+}
+void PlatformReleaseInput() { heldKeys = nullptr; }
 std::string PlatformTimeOfDay() { return backend ? backend->TimeOfDay() : "00:00:00"; }
 int64_t PlatformMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -18,6 +19,8 @@ struct PlatformOptions {
   int frameMs = 16;             // headless: virtual milliseconds per frame
   std::string inputScript;      // headless: the key script (may be empty)
   KeySource keySource = nullptr;  // headless: keys from a program instead of the script
+  std::vector<uint32_t> frameTicks;  // headless: the tick of each frame from 1 (a replay); frameMs after them
+  bool replay = false;          // window: keys and ticks from the script and frameTicks, not the machine
   int surfaceWidth = 640;       // headless: drawing surface size
   int surfaceHeight = 480;
   int preferredWidth = 640;     // window: the canvas size, the window opens at a multiple of it
@@ -52,6 +55,11 @@ void PlatformBeginFrame(int frameNumber);
 
 // True while the key with this virtual-key code is physically down.
 bool PlatformKeyDown(int vk);
+
+// The sync test steps frames again: until released, the keys and the tick
+// count answer with the values the frame had (keys: kVirtualKeyCount flags).
+void PlatformHoldInput(const bool* keys, uint32_t tick);
+void PlatformReleaseInput();
 
 // Milliseconds since some fixed point; virtual in headless runs.
 uint32_t PlatformTickCount();

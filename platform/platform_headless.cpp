@@ -18,6 +18,7 @@ class HeadlessBackend : public PlatformBackend {
     if (!ParseInputScript(o.inputScript, script, error)) return false;
     script_.Load(script);
     keySource_ = o.keySource;
+    frameTicks_ = o.frameTicks;
     normalWidth_ = o.surfaceWidth;
     normalHeight_ = o.surfaceHeight;
     buffer_.Resize(normalWidth_, normalHeight_);
@@ -28,6 +29,11 @@ class HeadlessBackend : public PlatformBackend {
     // Frame n runs at virtual time (n - 1) x frameMs.
     tick_ = static_cast<uint32_t>(static_cast<uint64_t>(frameNumber - 1) * static_cast<uint64_t>(frameMs_));
     const std::array<bool, kVirtualKeyCount> before = down_;
+    // A replay's frames keep their recorded ticks (and go on at frameMs).
+    const size_t n = static_cast<size_t>(frameNumber);
+    if (!frameTicks_.empty())
+      tick_ = n <= frameTicks_.size() ? frameTicks_[n - 1]
+                                      : frameTicks_.back() + static_cast<uint32_t>((n - frameTicks_.size()) * frameMs_);
     if (keySource_) keySource_(frameNumber, down_);
     else script_.KeysFor(frameNumber, down_);
     // A scripted press arrives as the frame starts.
@@ -80,6 +86,7 @@ class HeadlessBackend : public PlatformBackend {
   char timeText_[16] = {};
   ScriptPlayer script_;
   KeySource keySource_ = nullptr;
+  std::vector<uint32_t> frameTicks_;
   std::array<bool, kVirtualKeyCount> down_{};
   PixelBuffer buffer_;
   int64_t pressStamp_ = 0;

@@ -100,12 +100,20 @@ class SdlBackend : public PlatformBackend {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return false;
     }
+    // A replay in the window: keys and clock come from the recording.
+    if (o.replay) {
+      replay_ = MakeHeadlessBackend();
+      if (!replay_->Open(o, error)) return false;
+    }
     return true;
   }
 
-  void BeginFrame(int) override {}
+  void BeginFrame(int frameNumber) override {
+    if (replay_) replay_->BeginFrame(frameNumber);
+  }
 
   bool KeyDown(int vk) override {
+    if (replay_) return replay_->KeyDown(vk);
     SDL_Scancode codes[2];
     int n = ScancodesFor(vk, codes);
     int count = 0;
@@ -118,9 +126,9 @@ class SdlBackend : public PlatformBackend {
     return vk >= 0 && vk < kVirtualKeyCount && padKeys_[static_cast<size_t>(vk)];
   }
 
-  uint32_t TickCount() override { return SDL_GetTicks(); }
+  uint32_t TickCount() override { return replay_ ? replay_->TickCount() : SDL_GetTicks(); }
 
-  std::string TimeOfDay() override { return LocalTimeOfDay(); }
+  std::string TimeOfDay() override { return replay_ ? replay_->TimeOfDay() : LocalTimeOfDay(); }
 
   void MessageBox(const std::string& text, const std::string& caption) override {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)
@@ -432,6 +440,7 @@ class SdlBackend : public PlatformBackend {
   ControllerSlots slots_;
   SDL_GameController* pads_[ControllerSlots::kCapacity] = {};  // in the order of slots_
   std::array<bool, kVirtualKeyCount> padKeys_{};
+  std::unique_ptr<PlatformBackend> replay_;                // a replay's keys and clock
   std::array<bool, SDL_NUM_SCANCODES> tapped_{};          // keys pressed during the last event pass
   uint32_t padTaps_[ControllerSlots::kCapacity] = {};     // pad buttons pressed during it
   KeyStampQueue stamps_;

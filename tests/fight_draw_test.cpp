@@ -33,7 +33,7 @@ TEST_F(DrawTest, BloodLandsWhereItWasSpiltAtEverySurfaceSize) {
     d.dropLife = 1000;
     d.dropFrameTimer = 1000;
     engine.frameDelta = 0;
-    UpdateAndDrawBlood();
+    DrawBlood();
     const LitBox b = Lit();
     ASSERT_FALSE(b.Empty());
     EXPECT_NEAR((b.left + b.right) / 2.0, c.width / 2.0, 2);

@@ -73,5 +73,45 @@ esac
 if [ -n "${KVO_E2E_SHOT:-}" ] && [ -f "$work/shot.png" ]; then cp "$work/shot.png" "$KVO_E2E_SHOT"; fi
 frames=$(wc -l < "$trace")
 echo "window_e2e: $frames frames traced"
+
+# A recorded window session replays headless to the same trace: the real
+# clock's frame lengths, a computer opponent, blood. Both runs start from the
+# same files (the replay from a copy made before the session).
+cp -r "$gamedir" "$work/replaygame"
+cat > "$work/session.sh" <<DRIVE
+#!/usr/bin/env bash
+set -u
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+export SDL_AUDIODRIVER=dummy
+"$exe" --workdir "$gamedir" --fight GEN:cpu-JABBER --trace "$work/session.jsonl" --record "$work/session.rec" \
+  >/dev/null 2>"$work/session.err" &
+pid=\$!
+wid=\$(timeout 30 xdotool search --sync --name 'KVO - Flint And Fury' | head -n 1)
+if [ -z "\$wid" ]; then echo "window did not appear"; kill \$pid; exit 1; fi
+xdotool windowfocus --sync "\$wid"
+sleep 4
+for i in 1 2 3 4 5; do
+  xdotool keydown Right; sleep 0.5; xdotool keyup Right
+  xdotool keydown z; sleep 0.1; xdotool keyup z; sleep 0.3
+  xdotool keydown x; sleep 0.1; xdotool keyup x; sleep 0.4
+done
+xdotool keydown F10; sleep 0.3; xdotool keyup F10
+wait \$pid
+echo "exit=\$?"
+DRIVE
+chmod +x "$work/session.sh"
+result=$(timeout 90 xvfb-run -a -s '-screen 0 1024x768x24' "$work/session.sh")
+case "$result" in *"exit=0"*) ;; *) echo "FAIL: the recorded session did not end cleanly ($result)"; fail=1 ;; esac
+if "$exe" --headless --workdir "$work/replaygame" --replay "$work/session.rec" --trace "$work/replay.jsonl" \
+    >/dev/null 2>"$work/replay.err"; then
+  if cmp -s "$work/session.jsonl" "$work/replay.jsonl"; then
+    echo "window_e2e: the recorded session ($(wc -l < "$work/session.jsonl") frames) replays to the same trace"
+  else
+    echo "FAIL: the replay's trace differs from the window session's"; fail=1
+  fi
+  grep -q '"bloodLive":[1-9]' "$work/session.jsonl" || { echo "FAIL: the session spilt no blood"; fail=1; }
+else
+  echo "FAIL: the replay did not run: $(cat "$work/replay.err" | tail -1)"; fail=1
+fi
 [ $fail -eq 0 ] && echo "window_e2e: passed"
 exit $fail

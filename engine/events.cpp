@@ -1,0 +1,39 @@
+#include "engine/events.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/sound.h"
+
+FrameEvents frameEvents;
+
+void BeginFrameEvents() { frameEvents.capturing = 1; }
+void EndFrameEvents() { frameEvents.capturing = 0; }
+
+bool QueueFrameEvent(FrameEventKind kind, std::string_view text, int loop) {
+  if (frameEvents.capturing == 0 || frameEvents.count >= kFrameEventCapacity) return false;
+  if (text.size() > 240) return false;  // too long to keep: said at once, not cut
+  FrameEvent& e = frameEvents.event[frameEvents.count++];
+  e.kind = kind;
+  e.loop = static_cast<int16_t>(loop);
+  e.text = text;
+  return true;
+}
+
+void PlayFrameEvents() {
+  const int16_t capturing = frameEvents.capturing;
+  frameEvents.capturing = 0;
+  for (int i = 0; i < frameEvents.count; ++i) {
+    const FrameEvent& e = frameEvents.event[i];
+    switch (e.kind) {
+      case FrameEventKind::kLog: LogMessageNow(e.text.View()); break;
+      case FrameEventKind::kSound: PlaySampleNow(e.text.View()); break;
+      case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
+      case FrameEventKind::kStopMusic: StopMusicNow(); break;
+    }
+  }
+  frameEvents.count = 0;
+  frameEvents.capturing = capturing;
+}
+
+void DropFrameEvents() { frameEvents.count = 0; }

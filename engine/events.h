@@ -1,0 +1,41 @@
+#pragma once
+// What a game step asks of the world outside it: sounds, music changes and
+// log lines. While a step runs they are written into the frame's event list
+// instead of being carried out; the main loop plays the list after the step
+// (trace events, the sound device, the log file), in the order the step wrote
+// it, and a sync test's re-step writes nothing (engine/synctest.h). Outside a
+// step (start-up, drawing, tests calling a routine directly) they happen at
+// once.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/fixed_text.h"
+
+enum class FrameEventKind : int16_t { kLog, kSound, kMusic, kStopMusic };
+
+struct FrameEvent {
+  FrameEventKind kind = FrameEventKind::kLog;
+  int16_t loop = 0;        // music: 1 to loop
+  FixedText<240> text;     // the log line or the file name
+};
+
+constexpr int kFrameEventCapacity = 64;
+
+struct FrameEvents {
+  int16_t count = 0;
+  int16_t capturing = 0;   // 1 while a step runs
+  FrameEvent event[kFrameEventCapacity];
+};
+
+extern FrameEvents frameEvents;
+
+// Around a step: from here on events are written into the list.
+void BeginFrameEvents();
+void EndFrameEvents();
+// Writes one event. False when no step runs or the list is full: the caller
+// carries it out at once then.
+bool QueueFrameEvent(FrameEventKind kind, std::string_view text, int loop = 0);
+// Carries out the frame's events in order and empties the list.
+void PlayFrameEvents();
+// Empties the list without carrying anything out.
+void DropFrameEvents();

@@ -1,0 +1,196 @@
+#include "game/game_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/hooks.h"
+
+void SaveState(GameStateBuffer& out) {
+#define KVO_SAVE(name) std::memcpy(&out.name, &::name, sizeof(::name));
+  KVO_STATE_RECORDS(KVO_SAVE)
+#undef KVO_SAVE
+  // The view offsets are the drawing's own, set from the camera at the start
+  // of every drawn fight frame: no step reads them.
+  out.fight.viewOffsetX = 0;
+  out.fight.viewOffsetY = 0;
+}
+
+void LoadState(const GameStateBuffer& in) {
+#define KVO_LOAD(name) std::memcpy(&::name, &in.name, sizeof(::name));
+  KVO_STATE_RECORDS(KVO_LOAD)
+#undef KVO_LOAD
+}
+
+uint64_t StateChecksum(const GameStateBuffer& state) {
+  // Four independent lanes keep the multiplier busy; each multiply takes two
+  // 64-bit words (the second rotated in, so neither cancels the other out
+  // in the usual changes), and the lanes are folded at the end.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&state);
+  const size_t words = sizeof state / 8;
+  uint64_t h[4] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL, 0x27D4EB2F165667C5ULL};
+  const uint64_t k = 0xFF51AFD7ED558CCDULL;
+  auto rotl = [](uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
+  size_t i = 0;
+  for (; i + 8 <= words; i += 8) {
+    uint64_t w[8];
+    std::memcpy(w, bytes + i * 8, sizeof w);
+    for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ w[2 * l] ^ rotl(w[2 * l + 1], 29)) * k + (h[l] >> 31);
+  }
+  for (; i < words; ++i) {
+    uint64_t w;
+    std::memcpy(&w, bytes + i * 8, 8);
+    h[0] = (h[0] ^ w) * k + (h[0] >> 31);
+  }
+  for (size_t b = words * 8; b < sizeof state; ++b) h[1] = (h[1] ^ bytes[b]) * k;
+  uint64_t out = h[0] ^ rotl(h[1], 17) ^ rotl(h[2], 31) ^ rotl(h[3], 47);
+  out ^= out >> 33;
+  out *= 0xC4CEB9FE1A85EC53ULL;
+  out ^= out >> 33;
+  return out;
+}
+
+namespace {
+
+struct Differences {
+  char* out;
+  size_t capacity;
+  size_t used = 0;
+  int count = 0;
+  void Add(const char* record, int index, const char* field, int subIndex = -1, const char* subField = nullptr) {
+    ++count;
+    if (capacity == 0 || used + 1 >= capacity) return;
+    char name[96];
+    int n = std::snprintf(name, sizeof name, "%s%s", used > 0 ? ", " : "", record);
+    if (index >= 0) n += std::snprintf(name + n, sizeof name - static_cast<size_t>(n), "[%d]", index);
+    if (field) n += std::snprintf(name + n, sizeof name - static_cast<size_t>(n), ".%s", field);
+    if (subIndex >= 0) n += std::snprintf(name + n, sizeof name - static_cast<size_t>(n), "[%d]", subIndex);
+    if (subField) std::snprintf(name + n, sizeof name - static_cast<size_t>(n), ".%s", subField);
+    const int written = std::snprintf(out + used, capacity - used, "%s", name);
+    if (written > 0) used += static_cast<size_t>(written);
+    if (used >= capacity) used = capacity - 1;
+  }
+};
+
+// Values compare by their bytes; text by its characters (the padding after
+// a text is no value, and copies need not carry it).
+template <typename T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <int N>
+bool Same(const FixedText<N>& a, const FixedText<N>& b) {
+  return a.length == b.length && std::memcmp(a.text, b.text, sizeof a.text) == 0;
+}
+
+// Field lists of the records whose headers have none. A field added to one of
+// these records belongs here too, or a difference in it goes unnamed.
+#define KVO_ENGINE_STATE_FIELDS(X)                                                                         \
+  X(frameDelta) X(rawFrameDelta) X(timeScale) X(lastTick) X(firstFrame) X(paused) X(pauseKeyLatch)         \
+  X(quitRequested) X(frameCounter) X(framesPerSecond) X(lastSecondText) X(debugMode) X(screenWidth)        \
+  X(screenHeight) X(screenCentreX) X(screenCentreY) X(zoomX) X(zoomY) X(applyTimeScale) X(useTrueSpeed)    \
+  X(fixedStepMs)
+#define KVO_CABINET_CLOCK_FIELDS(X) X(startSeed) X(startSecond) X(elapsedMs) X(lastStepMs)
+#define KVO_PLAYER_INPUT_FIELDS(X)                                                                          \
+  X(inputDevice) X(stickX) X(stickY) X(button) X(coinButton) X(startButton) X(anyButton) X(inputLog)        \
+  X(inputHistory) X(inputIdleTime)
+#define KVO_GAME_FLOW_FIELDS(X)                                                                             \
+  X(gameState) X(attractMode) X(demoMode) X(credits) X(phase) X(phaseTimer) X(humanCount) X(stageNumber)    \
+  X(ladderOpponent) X(demoCount) X(beaten) X(promptBlinkTimer) X(selectLockTimer) X(selectLaunchTimer)      \
+  X(selectBlinkTimer) X(entryBlinkTimer) X(selectMusicStarted) X(versusMusicStarted) X(versusSlide1)        \
+  X(versusSlide2) X(quickWatch) X(playable) X(endingFighter) X(storyText) X(storyShown) X(storyCharTimer)   \
+  X(storyOffset) X(paradeCount) X(paradeFighter) X(paradeStart) X(paradeNext)
+#define KVO_GAME_SIDE_FIELDS(X)                                                                             \
+  X(roundsWon) X(selectCursor) X(selectConfirmed) X(entrySlot) X(entryMode) X(continueCount) X(entryTimer)  \
+  X(entryName) X(statusLine) X(finalScore) X(finalFighter)
+// A record that grows without its list growing would hide a difference in
+// the new field: its size is pinned here, so the build says so. (Add the
+// field to the list above, then the new size here.)
+static_assert(sizeof(EngineState) == 120, "EngineState changed: update KVO_ENGINE_STATE_FIELDS");
+static_assert(sizeof(CabinetClock) == 32, "CabinetClock changed: update KVO_CABINET_CLOCK_FIELDS");
+static_assert(sizeof(PlayerInput) == 160, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
+static_assert(sizeof(GameFlow) == 768, "GameFlow changed: update KVO_GAME_FLOW_FIELDS");
+static_assert(sizeof(GameSide) == 88, "GameSide changed: update KVO_GAME_SIDE_FIELDS");
+#define KVO_DUEL_STATS_FIELDS(X) X(hitsThrown) X(hitsWon) X(damageDealt) X(damageTaken) X(timeFought)
+#define KVO_HIGH_SCORE_FIELDS(X) X(name) X(score) X(level) X(fighter)
+
+} // namespace
+
+int DescribeStateDifferences(const GameStateBuffer& a, const GameStateBuffer& b, char* out, size_t capacity) {
+  Differences d{out, capacity};
+  if (capacity > 0) out[0] = 0;
+  for (int f = 0; f < 3; ++f) {
+#define KVO_CMP_FIGHTER(type, name, init) \
+  if (!Same(a.fighter[f].name, b.fighter[f].name)) d.Add("fighter", f, #name);
+    KVO_FIGHTER_FIELDS(KVO_CMP_FIGHTER)
+#undef KVO_CMP_FIGHTER
+  }
+#define KVO_CMP_FIGHT(type, name, init) \
+  if (!Same(a.fight.name, b.fight.name)) d.Add("fight", -1, #name);
+  KVO_FIGHT_FIELDS(KVO_CMP_FIGHT)
+#undef KVO_CMP_FIGHT
+  for (int i = 0; i < kProjectileCount; ++i) {
+#define KVO_CMP_PROJECTILE(type, name, init) \
+  if (!Same(a.fight.projectile[i].name, b.fight.projectile[i].name)) d.Add("fight", -1, "projectile", i, #name);
+    KVO_PROJECTILE_FIELDS(KVO_CMP_PROJECTILE)
+#undef KVO_CMP_PROJECTILE
+  }
+  for (int i = 0; i < kBloodCount; ++i) {
+#define KVO_CMP_BLOOD(type, name, init) \
+  if (!Same(a.fight.blood[i].name, b.fight.blood[i].name)) d.Add("fight", -1, "blood", i, #name);
+    KVO_BLOOD_FIELDS(KVO_CMP_BLOOD)
+#undef KVO_CMP_BLOOD
+  }
+  for (int i = 0; i < kOptionCount; ++i) {
+#define KVO_CMP_OPTION(type, name, init) \
+  if (!Same(a.fight.optionTable[i].name, b.fight.optionTable[i].name)) d.Add("fight", -1, "optionTable", i, #name);
+    KVO_OPTION_FIELDS(KVO_CMP_OPTION)
+#undef KVO_CMP_OPTION
+  }
+#define KVO_CMP_FIELD(record, index, field) \
+  if (!Same(a.record index.field, b.record index.field)) d.Add(#record, number, #field);
+  int number = -1;
+#define X(field) KVO_CMP_FIELD(engine, , field)
+  KVO_ENGINE_STATE_FIELDS(X)
+#undef X
+#define X(field) KVO_CMP_FIELD(cabinetClock, , field)
+  KVO_CABINET_CLOCK_FIELDS(X)
+#undef X
+  if (!Same(a.gameRandom, b.gameRandom)) d.Add("gameRandom", -1, nullptr);
+  if (!Same(a.effectsRandom, b.effectsRandom)) d.Add("effectsRandom", -1, nullptr);
+  for (number = 0; number < 3; ++number) {
+#define X(field) KVO_CMP_FIELD(player, [number], field)
+    KVO_PLAYER_INPUT_FIELDS(X)
+#undef X
+  }
+  number = -1;
+#define X(field) KVO_CMP_FIELD(game, , field)
+  KVO_GAME_FLOW_FIELDS(X)
+#undef X
+  for (int s = 0; s < 3; ++s) {
+#define X(field) \
+  if (!Same(a.game.side[s].field, b.game.side[s].field)) d.Add("game", -1, "side", s, #field);
+    KVO_GAME_SIDE_FIELDS(X)
+#undef X
+  }
+#define X(field) KVO_CMP_FIELD(duelStats, , field)
+  KVO_DUEL_STATS_FIELDS(X)
+#undef X
+  for (number = 0; number < 11; ++number) {
+#define X(field) KVO_CMP_FIELD(highScores, [number], field)
+    KVO_HIGH_SCORE_FIELDS(X)
+#undef X
+  }
+#undef KVO_CMP_FIELD
+  return d.count;
+}
+
+void InstallStateHooks() {
+  gameHooks.stateSize = sizeof(GameStateBuffer);
+  gameHooks.saveState = [](void* buffer) { SaveState(*static_cast<GameStateBuffer*>(buffer)); };
+  gameHooks.loadState = [](const void* buffer) { LoadState(*static_cast<const GameStateBuffer*>(buffer)); };
+  gameHooks.stateChecksum = [](const void* buffer) { return StateChecksum(*static_cast<const GameStateBuffer*>(buffer)); };
+  gameHooks.describeDifferences = [](const void* a, const void* b, char* out, size_t capacity) {
+    return DescribeStateDifferences(*static_cast<const GameStateBuffer*>(a), *static_cast<const GameStateBuffer*>(b),
+                                    out, capacity);
+  };
+}

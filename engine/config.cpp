@@ -1,5 +1,9 @@
 #include "engine/config.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cstdlib>
 #include <cctype>
@@ -196,7 +200,19 @@ void LoadEngineConfig(const std::string& path) {
   LogMessage("LOADING KVO CONFIG: " + path);
   std::string contents;
   if (!ReadDataFile(path, contents)) {
-    ReportEngineConfigError("");
+    // No line was read: the box says what is wrong with the file itself.
+    std::string reason;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+      reason = errno == ENOENT ? path + " is missing" : path + " cannot be read (" + std::strerror(errno) + ")";
+    else if (S_ISDIR(info.st_mode))
+      reason = path + " is a directory, not a settings file";
+    else if (!S_ISREG(info.st_mode))
+      reason = path + " is not a regular file";
+    else
+      reason = path + " cannot be read";
+    LogMessage("Config Error: " + reason + "; every engine setting keeps its default");
+    ShowMessageBox("Config Error: " + reason, "KVO Hyperdeck");
     return;
   }
   std::istringstream lines(contents);

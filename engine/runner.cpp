@@ -1,12 +1,15 @@
 #include "engine/runner.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/config.h"
 #include "engine/engine.h"
@@ -21,7 +24,76 @@ namespace {
 RunOptions options;
 int frameNumber = 0;
 KeyRecorder recorder;
+FILE* recordFile = nullptr;
 bool platformOpen = false;
+int lockFd = -1;
+
+// A file the command line asked for could not be written: said once, and
+// the run ends with status 1 (a headless run stops after the frame; the
+// game in a window goes on and tells the player once).
+struct OutputFailures {
+  bool any = false;
+  bool told = false;
+  bool traceSaid = false;
+};
+OutputFailures outputFailures;
+
+// SIGINT / SIGTERM on a headless run: the frame is finished, the run ends
+// as a quit does (the statistics are saved); a second signal ends it at once.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+  if (stopSignal != 0) _exit(128 + signal);
+  stopSignal = signal;
+}
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void OutputFailed(const std::string& message) {
+  outputFailures.any = true;
+  LogMessage(message);
+  if (!LogActive()) std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
+  if (options.headless) {
+    engine.quitRequested = 1;
+  } else if (!outputFailures.told) {
+    outputFailures.told = true;
+    ShowMessageBox(message, "KVO - Flint And Fury");
+  }
+}
+
+void CheckTrace() {
+  if (outputFailures.traceSaid || TraceWriteError().empty()) return;
+  outputFailures.traceSaid = true;
+  OutputFailed(TraceWriteError());
+}
+
+// Writes the key recording and closes it; every write and the close checked.
+void FinishRecording() {
+  if (!recordFile) return;
+  const std::string text = recorder.Text();
+  errno = 0;
+  bool ok = std::fwrite(text.data(), 1, text.size(), recordFile) == text.size() && std::fflush(recordFile) == 0;
+  int error = errno;
+  if (std::fclose(recordFile) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  recordFile = nullptr;
+  if (!ok)
+    OutputFailed("cannot write the key recording '" + options.recordPath + "': " + std::strerror(error ? error : EIO));
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  std::string where = std::filesystem::current_path(ec).string();
+  return ec ? std::string(".") : where;
+}
 
 bool ParseInt(const std::string& text, int& value) {
   if (text.empty()) return false;
@@ -36,8 +108,7 @@ void TakeScreenshots() {
   for (const auto& shot : options.screenshots) {
     if (shot.first != frameNumber) continue;
     std::string error;
-    if (!PlatformWritePng(PlatformSurface(), shot.second, error))
-      std::fprintf(stderr, "kvo_system: screenshot: %s\n", error.c_str());
+    if (!PlatformWritePng(PlatformSurface(), shot.second, error)) OutputFailed("screenshot: " + error);
   }
 }
 
@@ -72,6 +143,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         return false;
       }
       value = args[++i];
+      if (value.empty()) {
+        error = a + " needs a value, not an empty text";
+        return false;
+      }
       return true;
     };
     std::string value;
@@ -143,9 +218,61 @@ void RunnerBeginFrame() {
 void RunnerEndFrame() {
   PlatformPresent();
   TraceWriteFrame(frameNumber, PlatformTickCount());
+  CheckTrace();
   TakeScreenshots();
   if (!options.recordPath.empty()) recorder.Sample(frameNumber, [](int vk) { return PlatformKeyDown(vk); });
   if (options.frames > 0 && frameNumber >= options.frames) engine.quitRequested = 1;
+  if (stopSignal != 0 && engine.quitRequested == 0) {
+    engine.quitRequested = 1;
+    LogMessage(std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
+               ": the run ends as a quit does");
+  }
+}
+
+bool LockGameFolder(std::string& error) {
+  error.clear();
+  if (lockFd >= 0) return true;
+  int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error = std::string("cannot make the lock file ") + kLockFile + " (" + std::strerror(errno) +
+            "); a second game in this folder would not be stopped";
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int why = errno;
+    char holder[32] = {};
+    ssize_t got = ::pread(fd, holder, sizeof holder - 1, 0);
+    ::close(fd);
+    if (why == EWOULDBLOCK) {
+      error = kFolderTaken;
+      if (got > 0) {
+        holder[got] = 0;
+        holder[std::strcspn(holder, "\r\n")] = 0;
+        error += std::string(" (process ") + holder + ")";
+      }
+      return false;
+    }
+    error = std::string("cannot lock ") + kLockFile + " (" + std::strerror(why) +
+            "); a second game in this folder would not be stopped";
+    return true;
+  }
+  // Who holds it, for the operator; the lock itself is what counts.
+  char pid[32];
+  int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(getpid()));
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid, static_cast<size_t>(length), 0) != length) {
+    // Not needed for the lock.
+  }
+  lockFd = fd;
+  return true;
+}
+
+int StopOnUnexpectedError(const char* what) {
+  const std::string message = std::string("stopped by an unexpected error: ") + (what ? what : "unknown");
+  if (LogActive()) LogMessage(message);
+  else std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
+  TraceClose();
+  LogClose();
+  return 1;
 }
 
 void FatalError(const std::string& message) {
@@ -156,6 +283,8 @@ void FatalError(const std::string& message) {
   }
   TraceWriteFrame(frameNumber < 1 ? 1 : frameNumber, PlatformTickCount());
   TraceClose();
+  if (recordFile) std::fclose(recordFile);
+  recordFile = nullptr;
   LogClose();
   if (platformOpen) PlatformClose();
   std::exit(1);
@@ -186,23 +315,65 @@ int RunProgram(const std::vector<std::string>& args) {
   for (auto& shot : options.screenshots) absolute(shot.second);
   std::string script;
   if (!options.inputScript.empty()) {
-    std::ifstream in(options.inputScript, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "kvo_system: cannot read the input script '%s'\n", options.inputScript.c_str());
+    std::vector<ScriptEntry> entries;
+    if (!ReadScriptFile(options.inputScript, script, error) ||
+        !ParseInputScript(script, entries, error, options.inputScript)) {
+      std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
       return 2;
     }
-    script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!options.tracePath.empty() && !TraceOpen(options.tracePath, error)) {
     std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
     return 2;
   }
-  if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) {
-    std::fprintf(stderr, "kvo_system: cannot enter the working directory '%s'\n", options.workdir.c_str());
+  if (!options.recordPath.empty()) {
+    recordFile = std::fopen(options.recordPath.c_str(), "wb");
+    if (!recordFile) {
+      std::fprintf(stderr, "kvo_system: cannot write the key recording '%s': %s\n", options.recordPath.c_str(),
+                   std::strerror(errno));
+      TraceClose();
+      return 2;
+    }
+  }
+  auto refuse = [&](const std::string& why) {
+    std::fprintf(stderr, "kvo_system: %s\n", why.c_str());
+    TraceClose();
+    if (recordFile) std::fclose(recordFile);
+    recordFile = nullptr;
+    return 2;
+  };
+  if (!options.workdir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(options.workdir, ec))
+      return refuse("the game folder '" + options.workdir + "' (--workdir) does not exist");
+    if (!std::filesystem::is_directory(options.workdir, ec))
+      return refuse("the game folder '" + options.workdir + "' (--workdir) is not a directory");
+    if (chdir(options.workdir.c_str()) != 0)
+      return refuse("cannot enter the game folder '" + options.workdir + "' (--workdir): " + std::strerror(errno));
+  }
+  // One cabinet per folder. Checked before the log starts afresh, so the
+  // game already running keeps its log.
+  std::string lockWarning;
+  if (!LockGameFolder(lockWarning)) {
+    std::string where = CurrentFolder();
+    std::string message = lockWarning + ": " + where;
+    std::fprintf(stderr, "kvo_system: %s\n", message.c_str());
+    if (!options.headless) {
+      PlatformOptions p;
+      if (PlatformOpen(p, error)) {
+        PlatformMessageBox(message, "KVO - Flint And Fury");
+        PlatformClose();
+      }
+    }
+    TraceClose();
+    if (recordFile) std::fclose(recordFile);
+    recordFile = nullptr;
     return 2;
   }
 
   LogOpen();
+  if (!lockWarning.empty()) LogMessage(lockWarning);
+  if (options.headless) CatchStopSignals();
 
   PlatformOptions p;
   p.headless = options.headless;
@@ -216,6 +387,8 @@ int RunProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kvo_system: %s\n", error.c_str());
     TraceClose();
     LogClose();
+    if (recordFile) std::fclose(recordFile);
+    recordFile = nullptr;
     return 1;
   }
   platformOpen = true;
@@ -224,21 +397,22 @@ int RunProgram(const std::vector<std::string>& args) {
   if (options.printSettings) {
     std::fputs(EngineSettingsText().c_str(), stdout);
     if (gameHooks.settingsText) std::fputs(gameHooks.settingsText().c_str(), stdout);
+    bool printed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!printed) LogMessage("cannot write the settings to standard output");
     TraceClose();
+    CheckTrace();
+    FinishRecording();
     LogClose();
     PlatformClose();
-    return 0;
+    return printed && !outputFailures.any ? 0 : 1;
   }
   if (gameHooks.applyOptions) gameHooks.applyOptions();
   RunMainLoop();
   ShutDown();
   TraceClose();
-  LogClose();  // the save at exit has been logged
-  if (!options.recordPath.empty()) {
-    std::ofstream out(options.recordPath, std::ios::binary);
-    out << recorder.Text();
-    if (!out) std::fprintf(stderr, "kvo_system: cannot write the key recording '%s'\n", options.recordPath.c_str());
-  }
+  CheckTrace();
+  FinishRecording();
+  LogClose();  // the save at exit and any failed output have been logged
   PlatformClose();
-  return 0;
+  return outputFailures.any ? 1 : 0;
 }

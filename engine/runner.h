@@ -33,6 +33,19 @@ void RunnerEndFrame();
 // The number of the frame being run (from 1).
 int RunnerFrameNumber();
 
+// One cabinet per folder: locks "kvo.lock" in the working directory for the
+// life of the process (the system drops the lock when the process ends,
+// however it ends). False with the reason when another program holds it;
+// a folder where no lock file can be made is not refused (true, with a
+// warning in `error`).
+inline constexpr const char* kLockFile = "kvo.lock";
+inline constexpr const char* kFolderTaken = "another game is running in this folder";
+bool LockGameFolder(std::string& error);
+
+// Ends the program after an exception nothing else caught: says so on
+// standard error and in the log, closes the files and returns the status (1).
+int StopOnUnexpectedError(const char* what);
+
 // Stops the program after a fatal start-up error: shows the message, puts the
 // display back and ends the process.
 [[noreturn]] void FatalError(const std::string& message);

@@ -1,6 +1,8 @@
 #include "engine/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/hooks.h"
 #include "engine/json.h"
@@ -8,6 +10,8 @@
 namespace {
 
 FILE* traceFile = nullptr;
+std::string tracePath;
+std::string writeError;  // the first failure, said once
 std::string events;     // the frame's events as JSON values, comma separated
 JsonOut frameObject;
 std::string eventsArray;  // reused frame after frame
@@ -20,21 +24,49 @@ void AddEvent(const std::string& json) {
 
 } // namespace
 
+namespace {
+
+// A write that did not reach the file ends the trace: the file is closed and
+// the reason kept for the runner to report.
+void TraceFailed(int error) {
+  if (writeError.empty())
+    writeError = "cannot write the trace file '" + tracePath + "': " + std::strerror(error ? error : EIO);
+  if (traceFile) std::fclose(traceFile);
+  traceFile = nullptr;
+  events.clear();
+}
+
+} // namespace
+
 bool TraceOpen(const std::string& path, std::string& error) {
+  writeError.clear();
+  tracePath = path;
   traceFile = std::fopen(path.c_str(), "wb");
   if (!traceFile) {
-    error = "cannot write the trace file '" + path + "'";
+    error = "cannot write the trace file '" + path + "': " + std::strerror(errno);
     return false;
   }
   events.reserve(1 << 16);
   return true;
 }
 
-void TraceClose() {
-  if (traceFile) std::fclose(traceFile);
-  traceFile = nullptr;
+bool TraceClose() {
+  if (traceFile) {
+    errno = 0;
+    bool ok = std::fflush(traceFile) == 0 && !std::ferror(traceFile);
+    int error = errno;
+    if (std::fclose(traceFile) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    traceFile = nullptr;
+    if (!ok) TraceFailed(error);
+  }
   events.clear();
+  return writeError.empty();
 }
+
+const std::string& TraceWriteError() { return writeError; }
 
 bool TraceActive() { return traceFile != nullptr; }
 
@@ -95,7 +127,11 @@ const std::string& TraceBuildFrame(int frame, uint32_t tick) {
 void TraceWriteFrame(int frame, uint32_t tick) {
   if (!traceFile) return;
   const std::string& line = TraceBuildFrame(frame, tick);
-  std::fwrite(line.data(), 1, line.size(), traceFile);
-  std::fputc('\n', traceFile);
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), traceFile) != line.size() || std::fputc('\n', traceFile) == EOF ||
+      std::ferror(traceFile)) {
+    TraceFailed(errno);
+    return;
+  }
   events.clear();
 }

@@ -9,8 +9,13 @@
 class JsonOut;
 
 bool TraceOpen(const std::string& path, std::string& error);
-void TraceClose();
+// Flushes and closes the file. False when a write or the close failed (the
+// reason is then kept for TraceWriteError).
+bool TraceClose();
 bool TraceActive();
+// The first failed write of the trace ("" while every write has reached the
+// file). After a failure the trace stops writing.
+const std::string& TraceWriteError();
 
 // Events of the current frame (start-up events go with frame 1).
 void TraceEvent(std::string_view json);

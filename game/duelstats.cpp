@@ -59,6 +59,7 @@ void LoadDuelStats(const char* path) {
   }
   if (!ok) LogMessage("Could not load duelrec but no worries, maybe it doesn't exist.");
   duelStatsFile.saveRefused = SaveOverDataFileAllowed(path, ok, contents) ? 0 : 1;
+  RemoveStaleTempFiles(path);  // of saves cut short by a crash
 }
 
 bool SaveDuelStats(const char* path) {

@@ -159,6 +159,7 @@ void LoadHighScores(const char* path) {
   }
   LogMessage(ok ? "Highscores loaded." : "No Highscores found. Using defaults?");
   highScoreFile.saveRefused = SaveOverDataFileAllowed(path, ok, contents) ? 0 : 1;
+  RemoveStaleTempFiles(path);  // of saves cut short by a crash
 }
 
 bool SaveHighScores(const char* path) {

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -5,7 +7,15 @@
 #include "game/gameflow.h"
 
 int main(int argc, char** argv) {
-  InstallGameHooks();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return RunProgram(args);
+  // Whatever the library throws (out of memory, a stream failure) ends the
+  // program with a message and status 1, never with an abort.
+  try {
+    InstallGameHooks();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunProgram(args);
+  } catch (const std::exception& e) {
+    return StopOnUnexpectedError(e.what());
+  } catch (...) {
+    return StopOnUnexpectedError("an unknown exception");
+  }
 }

@@ -1,8 +1,14 @@
 #include "platform/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -24,6 +30,14 @@ bool ParseFrame(const std::string& text, int& value) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   value = std::atoi(text.c_str());
   return value >= 1;
+}
+
+std::string FileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
 }
 
 } // namespace
@@ -53,7 +67,72 @@ const char* VirtualKeyName(int vk) {
   return nullptr;
 }
 
-bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries, std::string& error) {
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  text.clear();
+  const std::string name = "input script '" + path + "'";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = name + " cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) info.st_mode = 0;
+  if (!S_ISREG(info.st_mode)) {
+    error = name + " is " + FileKind(info.st_mode) + ", not a key script";
+    ::close(fd);
+    return false;
+  }
+  if (info.st_size > kScriptFileLimit) {
+    error = name + " is " + std::to_string(info.st_size) + " bytes, more than the " +
+            std::to_string(kScriptFileLimit) + " a key script may have";
+    ::close(fd);
+    return false;
+  }
+  text.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  int line = 1;
+  size_t lineLength = 0;
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = name + " line " + std::to_string(line) + ": cannot be read: " + std::strerror(errno);
+      break;
+    }
+    if (got == 0) {
+      ::close(fd);
+      return true;
+    }
+    // The file may still be growing: the limits hold for what is read.
+    if (static_cast<long long>(text.size()) + got > kScriptFileLimit) {
+      error = name + " grew past the " + std::to_string(kScriptFileLimit) + " bytes a key script may have";
+      break;
+    }
+    bool tooLong = false;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') {
+        ++line;
+        lineLength = 0;
+      } else if (++lineLength > kScriptLineLimit) {
+        tooLong = true;
+        break;
+      }
+    }
+    if (tooLong) {
+      error = name + " line " + std::to_string(line) + ": longer than the " + std::to_string(kScriptLineLimit) +
+              " bytes a line may have";
+      break;
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  text.clear();
+  text.shrink_to_fit();
+  return false;
+}
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries, std::string& error,
+                      const std::string& source) {
   entries.clear();
   std::istringstream in(text);
   std::string line;
@@ -66,7 +145,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries
     std::string range, keys, extra;
     if (!(words >> range)) continue;
     auto fail = [&](const std::string& why) {
-      error = "input script line " + std::to_string(lineNumber) + ": " + why;
+      error = (source.empty() ? std::string("input script") : "input script '" + source + "'") + " line " +
+              std::to_string(lineNumber) + ": " + why;
       return false;
     };
     if (!(words >> keys)) return fail("a frame range needs keys");
@@ -79,6 +159,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries
     } else if (!ParseFrame(range.substr(0, dash), from) || !ParseFrame(range.substr(dash + 1), to) || to < from) {
       return fail("bad frame range '" + range + "'");
     }
+    if (to > kScriptFrameLimit)
+      return fail("frame " + std::to_string(to) + " is past the last frame a script may name (" +
+                  std::to_string(kScriptFrameLimit) + ")");
     size_t start = 0;
     while (start <= keys.size()) {
       size_t plus = keys.find('+', start);

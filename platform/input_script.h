@@ -14,8 +14,21 @@ struct ScriptEntry {
   int vk;
 };
 
-// False with a reason (naming the line) when the script is malformed.
-bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries, std::string& error);
+// What a key script (or a recording played back) may hold: longer lines,
+// later frames or bigger files are refused, never read into memory.
+inline constexpr size_t kScriptLineLimit = 4096;                   // bytes a line, line end excluded
+inline constexpr long long kScriptFileLimit = 64LL * 1024 * 1024;  // bytes
+inline constexpr int kScriptFrameLimit = 10000000;                 // last frame a script may name
+
+// Reads a key script file line by line within the limits above. False with a
+// one-line reason naming the file (and the line) when the path is not a
+// regular file, cannot be read, is too large or has a line that is too long.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+// False with a reason (naming the line, and the file when `source` is given)
+// when the script is malformed or names a frame past kScriptFrameLimit.
+bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries, std::string& error,
+                      const std::string& source = "");
 
 // The keys held in one frame, from parsed entries.
 void KeysForFrame(const std::vector<ScriptEntry>& entries, int frame, std::array<bool, kVirtualKeyCount>& down);

@@ -1,13 +1,18 @@
 // The files the game writes (statistics, high scores) may be found damaged at
 // start-up. What could not be read is never lost: the damaged file is kept
-// beside it before the first save replaces it, and a later damage never
-// overwrites a kept copy.
+// beside it before the first save replaces it, once: the same damage found
+// again is not copied again, and at most five copies are kept, the oldest
+// giving way, so a damaged file never stops a good save.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/trace.h"
+#include "game/datafile.h"
 #include "game/duelstats.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
@@ -109,15 +114,44 @@ TEST_P(DamagedFile, IsKeptAsideBeforeTheFirstSaveAndNeverOverwritten) {
   EXPECT_NE(TakeEvents().find("kept as " + Path(".damaged.2")), std::string::npos);
 }
 
+TEST_P(DamagedFile, TheSameDamageIsKeptOnceHoweverOftenItIsFound) {
+  const DamageCase& c = GetParam();
+  // The file stays damaged (another program keeps writing it so, or the
+  // save fails): every start-up finds the same bytes.
+  for (int start = 0; start < 4; ++start) StartAndSave(c.first);
+  for (int n = 2; n <= kDamagedCopyLimit; ++n) EXPECT_FALSE(fs::exists(dir_->Path() / Path(".damaged." + std::to_string(n))));
+  StartAndSave(c.first);
+  EXPECT_EQ(dir_->Read(Path(".damaged")), c.first);
+  EXPECT_NE(TakeEvents().find("kept as " + Path(".damaged") + " (kept there already)"), std::string::npos);
+}
+
+TEST_P(DamagedFile, AtMostFiveCopiesTheOldestGivesWayAndTheSaveGoesOn) {
+  const DamageCase& c = GetParam();
+  // Five different damages kept already, the second one the oldest.
+  const std::string names[] = {"", ".damaged", ".damaged.2", ".damaged.3", ".damaged.4", ".damaged.5"};
+  for (int n = 1; n <= kDamagedCopyLimit; ++n) {
+    dir_->Write(Path(names[n]), "old " + std::to_string(n));
+    auto when = fs::file_time_type::clock::now() - std::chrono::hours(n == 2 ? 48 : 24 - n);
+    fs::last_write_time(dir_->Path() / Path(names[n]), when);
+  }
+  StartAndSave(c.first);  // saved
+  EXPECT_NE(dir_->Read(Path()), c.first) << "the save replaced the damaged file";
+  EXPECT_EQ(dir_->Read(Path(".damaged.2")), c.first) << "the oldest copy gave its name to the new damage";
+  for (int n : {1, 3, 4, 5}) EXPECT_EQ(dir_->Read(Path(names[n])), "old " + std::to_string(n));
+  EXPECT_FALSE(fs::exists(dir_->Path() / Path(".damaged.6")));
+  EXPECT_NE(TakeEvents().find("kept as " + Path(".damaged.2")), std::string::npos);
+}
+
 TEST_P(DamagedFile, IsLeftAloneWhenNoCopyCanBeKept) {
   const DamageCase& c = GetParam();
-  dir_->Write(Path(".damaged"), "old");
-  for (int n = 2; n <= 9; ++n) dir_->Write(Path(".damaged." + std::to_string(n)), "old");
+  // Every place for a copy is taken by something that is not a copy of ours.
+  fs::create_directories(dir_->Path() / Path(".damaged") / "x");
+  for (int n = 2; n <= kDamagedCopyLimit; ++n)
+    fs::create_directories(dir_->Path() / Path(".damaged." + std::to_string(n)) / "x");
   StartAndSave(c.first, false);
   EXPECT_EQ(dir_->Read(Path()), c.first) << "no save replaces what could not be kept";
-  EXPECT_EQ(dir_->Read(Path(".damaged")), "old");
   std::string events = TakeEvents();
-  EXPECT_NE(events.find("could not be kept aside (nine damaged copies are kept already); it is not saved over"),
+  EXPECT_NE(events.find("could not be kept aside (no place for a damaged copy beside it); it is not saved over"),
             std::string::npos)
       << events;
 }
@@ -143,6 +177,51 @@ TEST(DamagedFileNot, SoundMissingOrEmptyFilesMakeNoCopy) {
     EXPECT_TRUE(c.kind->save(c.kind->file)) << c.kind->file;
     EXPECT_FALSE(fs::exists(dir.Path() / (std::string(c.kind->file) + ".damaged"))) << c.kind->file;
   }
+  ResetGameState();
+}
+
+// A save cut short by a crash leaves its temporary file; the next start-up
+// removes those of processes that are gone, never one of a living process.
+TEST(DamagedFileNot, TemporaryFilesOfDeadSavesAreRemovedAtStartUp) {
+  for (const DataFileKind* kind : {&kStats, &kScores}) {
+    TempDir dir;
+    ResetGameState();
+    const std::string file = kind->file;
+    const std::string own = file + ".tmp." + std::to_string(getpid());
+    const char* kept[] = {".tmp.1", ".tmp.", ".tmp.12x", ".tmp"};  // init lives; the others are not ours
+    for (const char* k : kept) dir.Write(file + k, "x");
+    dir.Write(file + ".tmp.999999999", "half a save");
+    dir.Write(own, "x");
+    kind->load(kind->file);
+    EXPECT_FALSE(fs::exists(dir.Path() / (file + ".tmp.999999999"))) << file;
+    for (const char* k : kept) EXPECT_TRUE(fs::exists(dir.Path() / (file + k))) << file << k;
+    EXPECT_TRUE(fs::exists(dir.Path() / own)) << file;
+  }
+  ResetGameState();
+}
+
+// Megabytes of random bytes where the high scores belong, found at every
+// start-up: one copy is kept, and the new high score of every game is saved.
+TEST(DamagedFileNot, ARandomHighScoreFileNeverCostsANewHighScore) {
+  TempDir dir;
+  std::mt19937 random(7);
+  std::string noise(1 << 20, '\0');
+  for (char& b : noise) b = static_cast<char>(random());
+  for (int start = 1; start <= 11; ++start) {
+    dir.Write("fyr.highscores", noise);
+    ResetGameState();
+    LoadHighScores("fyr.highscores");
+    GameSide& side = game.side[1];
+    side.entryName = "BOB";
+    side.finalScore = 70000 + start;
+    side.finalFighter = 3;
+    InsertHighScore(1, "fyr.highscores");
+    EXPECT_NE(dir.Read("fyr.highscores").find("\"BOB\"," + std::to_string(70000 + start)), std::string::npos)
+        << "start-up " << start;
+  }
+  EXPECT_EQ(dir.Read("fyr.highscores.damaged"), noise);
+  for (int n = 2; n <= 9; ++n)
+    EXPECT_FALSE(fs::exists(dir.Path() / ("fyr.highscores.damaged." + std::to_string(n)))) << n;
   ResetGameState();
 }
 

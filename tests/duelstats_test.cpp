@@ -166,12 +166,13 @@ TEST_F(DuelStatsTest, AFailedOrInterruptedSaveLeavesThePreviousFile) {
   const std::string before = ReadFile(file_);
   duelStats.hitsThrown[5][6] = 12;
 
-  fs::create_directories(file_ + ".tmp/blocked");  // the temporary file cannot be made
+  const std::string temp = file_ + ".tmp." + std::to_string(getpid());  // this process's temporary file
+  fs::create_directories(temp + "/blocked");  // the temporary file cannot be made
   EXPECT_FALSE(SaveDuelStats(file_.c_str()));
   EXPECT_EQ(ReadFile(file_), before);
   EXPECT_EQ(Count(TakeEvents(), "Could not save duelrec - this isn't a good thing!"), 1);
   EXPECT_EQ(duelStats.hitsThrown[5][6], 12) << "the figures in memory stay";
-  fs::remove_all(file_ + ".tmp");
+  fs::remove_all(temp);
 
   dataFileFaultForTests = 1;  // the program dies half way through the write
   EXPECT_FALSE(SaveDuelStats(file_.c_str()));
@@ -185,7 +186,7 @@ TEST_F(DuelStatsTest, AFailedOrInterruptedSaveLeavesThePreviousFile) {
   fs::create_directories(other / "inside");
   EXPECT_FALSE(SaveDuelStats(other.c_str()));
   EXPECT_TRUE(fs::is_directory(other / "inside"));
-  EXPECT_FALSE(fs::exists(other.string() + ".tmp")) << "no temporary file is left behind";
+  EXPECT_FALSE(fs::exists(other.string() + ".tmp." + std::to_string(getpid()))) << "no temporary file is left behind";
 }
 
 struct HitCase {

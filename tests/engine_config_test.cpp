@@ -2,6 +2,8 @@
 // behaviour.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/config.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -94,17 +96,35 @@ TEST_P(EngineConfigTable, LoadsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineConfigTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ConfigCase>& info) { return TestCaseName(info.param.name); });
 
-TEST(EngineConfig, MissingFileShowsTheBoxAloneAndKeepsDefaults) {
-  TempDir dir;
-  OpenHeadless();
-  SetEngineDefaults();
-  EXPECT_EQ(kvo.canvasWidth, 640);
-  EXPECT_EQ(kvo.musicOn, 1);
-  const std::string& events = TraceEventsText();
-  EXPECT_EQ(events,
-            "{\"log\":\"LOADING KVO CONFIG: kvo.conf\"},{\"log\":\"ERROR with command: \"},"
-            "{\"messageBox\":\"Config Error: \",\"caption\":\"KVO Hyperdeck\"}");
-  CloseHeadless();
+// No line could be read: the box says what is wrong with the file, and every
+// setting keeps its default.
+TEST(EngineConfig, AMissingOrUnreadableFileIsNamedInTheBoxAndKeepsDefaults) {
+  struct Case {
+    const char* name;
+    void (*make)(const TempDir& dir);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", [](const TempDir&) {}, "kvo.conf is missing"},
+      {"a directory", [](const TempDir& dir) { std::filesystem::create_directories(dir.Path() / "kvo.conf"); },
+       "kvo.conf is a directory, not a settings file"},
+      {"a dangling link", [](const TempDir& dir) { std::filesystem::create_symlink("nowhere", dir.Path() / "kvo.conf"); },
+       "kvo.conf is missing"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.make(dir);
+    OpenHeadless();
+    SetEngineDefaults();
+    EXPECT_EQ(kvo.canvasWidth, 640) << c.name;
+    EXPECT_EQ(kvo.musicOn, 1) << c.name;
+    const std::string& events = TraceEventsText();
+    EXPECT_EQ(events, "{\"log\":\"LOADING KVO CONFIG: kvo.conf\"},{\"log\":\"Config Error: " + std::string(c.reason) +
+                          "; every engine setting keeps its default\"},"
+                          "{\"messageBox\":\"Config Error: " + c.reason + "\",\"caption\":\"KVO Hyperdeck\"}")
+        << c.name;
+    CloseHeadless();
+  }
 }
 
 TEST(EngineConfig, ShippedFileLoadsWithoutErrorAndNamesEveryKey) {

@@ -236,12 +236,13 @@ TEST_F(HighScoreTest, AFailedSaveLeavesThePreviousFile) {
   const std::string before = ReadFile(file_);
 
   // The temporary file cannot be created (here: a directory is in the way).
-  fs::create_directories(file_ + ".tmp/x");
+  const std::string temp = file_ + ".tmp." + std::to_string(getpid());  // this process's temporary file
+  fs::create_directories(temp + "/x");
   Offer(1, "NEW", 60000);
   EXPECT_EQ(highScores[1].name, "NEW") << "the table in memory is kept";
   EXPECT_EQ(ReadFile(file_), before);
   EXPECT_EQ(Count(TakeEvents(), "Could not save highscores"), 1);
-  fs::remove_all(file_ + ".tmp");
+  fs::remove_all(temp);
 
   // The program dies in the middle of writing.
   dataFileFaultForTests = 1;
@@ -251,7 +252,7 @@ TEST_F(HighScoreTest, AFailedSaveLeavesThePreviousFile) {
   // The next save goes through.
   EXPECT_TRUE(SaveHighScores(file_.c_str()));
   EXPECT_NE(ReadFile(file_).find("\"NEW\",60000,"), std::string::npos);
-  EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+  EXPECT_FALSE(fs::exists(temp));
 }
 
 } // namespace

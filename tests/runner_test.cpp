@@ -210,11 +210,11 @@ TEST_F(ProgramRun, DefaultModeMakesNoDisplayCall) {
   EXPECT_EQ(t.find("Setting screen resolution"), std::string::npos);
 }
 
-// A save at exit that fails (here its temporary file cannot be made) is
+// A save at exit that fails (here a directory stands where the file goes) is
 // said on standard error and in kvo.log, which the run started afresh.
 TEST_F(ProgramRun, TheFailedSaveAtExitReachesTheOperator) {
   overrides_.emplace_back("kvo.log", "a line of an earlier run\n");
-  overrides_.emplace_back("duelrec.data.tmp/blocked", "");
+  overrides_.emplace_back("duelrec.data/blocked", "");
   ASSERT_EQ(Run("--frames 3"), 0) << File("err.txt");
   std::string log = File("game/kvo.log");
   EXPECT_EQ(log.find("earlier run"), std::string::npos);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "viewer/form.h"
@@ -91,11 +92,15 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
 DuelStats stats;  // the five tables, all 0 until loaded
 Form bra;         // the window's client area
 
-void Form_Activate(const std::string& path) {
+// False when the file could not be read (the program then ends with status 1
+// once its page or window is done).
+bool Form_Activate(const std::string& path) {
   ClearDuelStats(stats);
   DuelStatsLoad load = LoadDuelStats(path, stats);
   bra.messages = load.messages;
   bra.page = 0;
+  if (!load.ok) std::fprintf(stderr, "duelrec: %s\n", load.problem.c_str());
+  return load.ok;
 }
 
 void CommandClick(int button) {
@@ -109,7 +114,8 @@ int RunText(const Options& options) {
   for (const std::string& line : load.messages) std::fprintf(stderr, "%s\n", line.c_str());
   if (!load.ok) std::fprintf(stderr, "(%s)\n", load.problem.c_str());
   std::fputs(StatsTable(stats).c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return written && load.ok ? 0 : 1;
 }
 
 int RunPng(const Options& options) {
@@ -119,7 +125,7 @@ int RunPng(const Options& options) {
     CloseForm(bra);
     return 1;
   }
-  Form_Activate(options.file);
+  bool loaded = Form_Activate(options.file);
   if (options.page != 0) CommandClick(options.page);
   RenderForm(bra, stats);
   bool written = WriteFormPng(bra, options.png, error);
@@ -128,7 +134,7 @@ int RunPng(const Options& options) {
     std::fprintf(stderr, "duelrec: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return loaded ? 0 : 1;
 }
 
 // Copies the drawing to the window.
@@ -161,7 +167,7 @@ int RunWindow(const Options& options) {
     return 1;
   }
   // The statistics are loaded once, when the window first shows.
-  Form_Activate(options.file);
+  bool loaded = Form_Activate(options.file);
   RenderForm(bra, stats);
   Present(window);
 
@@ -239,12 +245,12 @@ int RunWindow(const Options& options) {
   SDL_DestroyWindow(window);
   CloseForm(bra);
   SDL_Quit();
-  return 0;
+  return loaded ? 0 : 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseArguments(argc, argv, options, error)) {
@@ -258,4 +264,16 @@ int main(int argc, char** argv) {
   if (options.text) return RunText(options);
   if (!options.png.empty()) return RunPng(options);
   return RunWindow(options);
+}
+
+int main(int argc, char** argv) {
+  // Whatever the library throws ends the program with a message, not an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "duelrec: stopped by an unexpected error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "duelrec: stopped by an unexpected error\n");
+  }
+  return 1;
 }

@@ -1,6 +1,9 @@
 // Reader for "duelrec.data". The viewer never writes the file.
 #include "viewer/stats_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,25 +21,29 @@ namespace {
 const char* kLoadingMessage = "Loading duelrec.data ...";
 const char* kLoadedMessage = "Stats loaded OK.";
 const char* kFailedMessage = "Could not load duelrec but no worries, maybe it doesn't exist.";
+const char* kEmptyMessage = "No statistics yet.";
 
 // A line of the file is never longer than five numbers and four commas; this
 // bound only keeps a binary or runaway file from being swallowed whole.
-constexpr size_t kMaxLineLength = 4096;
+constexpr size_t kMaxLineLength = kStatsLineLimit;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads characters from `file` up to a line feed (dropped) into `line`.
 // Returns false at the end of the file with nothing read. `tooLong` is set when
-// the line exceeds the bound (the rest of it is skipped).
+// the line exceeds the bound; reading stops there (the load is refused).
 bool ReadLine(std::FILE* file, std::string& line, bool& tooLong) {
   line.clear();
   tooLong = false;
   int c = std::fgetc(file);
   if (c == EOF) return false;
   while (c != EOF && c != '\n') {
-    if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
-    else tooLong = true;
+    if (line.size() >= kMaxLineLength) {
+      tooLong = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
     c = std::fgetc(file);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();  // CR LF
@@ -44,12 +51,15 @@ bool ReadLine(std::FILE* file, std::string& line, bool& tooLong) {
 }
 
 // Skips blanks and line ends; true when nothing else is left in the file.
+// A run of blank space longer than a line may be is not skipped to its end
+// (a device of endless blanks would hold the viewer forever).
 bool OnlyWhiteSpaceLeft(std::FILE* file, int& lineNumber) {
+  size_t run = 0;
   for (;;) {
     int c = std::fgetc(file);
     if (c == EOF) return true;
-    if (c == '\n') { ++lineNumber; continue; }
-    if (c == ' ' || c == '\t' || c == '\r') continue;
+    if (c == '\n') { ++lineNumber; run = 0; continue; }
+    if ((c == ' ' || c == '\t' || c == '\r') && ++run <= kMaxLineLength) continue;
     std::ungetc(c, file);
     return false;
   }
@@ -136,7 +146,21 @@ DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats) {
   load.messages.push_back(kLoadingMessage);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    load.problem = "cannot open '" + path + "'";
+    load.problem = "cannot open '" + path + "': " + std::strerror(errno);
+    load.messages.push_back(kFailedMessage);
+    return load;
+  }
+  struct stat info;
+  std::string refused;
+  if (fstat(fileno(file), &info) != 0) refused = "cannot be read";
+  else if (S_ISDIR(info.st_mode)) refused = "is a directory";
+  else if (!S_ISREG(info.st_mode)) refused = "is not a regular file";
+  else if (info.st_size > kStatsFileLimit)
+    refused = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kStatsFileLimit) +
+              " a statistics file may have";
+  if (!refused.empty()) {
+    std::fclose(file);
+    load.problem = "'" + path + "' " + refused;
     load.messages.push_back(kFailedMessage);
     return load;
   }
@@ -148,7 +172,9 @@ DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats) {
   int lineNumber = 0;
   std::string line;
   bool ok = true;
+  bool empty = true;
   while (ok && !OnlyWhiteSpaceLeft(file, lineNumber)) {
+    empty = false;
     for (int i = 1; i <= kRosterSize && ok; ++i) {
       for (int j = 1; j <= kRosterSize && ok; ++j) {
         bool tooLong = false;
@@ -162,7 +188,7 @@ DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats) {
         double values[5];
         std::string why;
         if (tooLong) {
-          why = "is too long";
+          why = "is too long (more than " + std::to_string(kMaxLineLength) + " bytes)";
         } else if (ParseRecord(line, values, why)) {
           stats.hitsThrown[i][j] = values[0];
           stats.hitsWon[i][j] = values[1];
@@ -183,6 +209,7 @@ DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats) {
   }
   std::fclose(file);
   load.ok = ok;
-  load.messages.push_back(ok ? kLoadedMessage : kFailedMessage);
+  load.empty = ok && empty;
+  load.messages.push_back(!ok ? kFailedMessage : load.empty ? kEmptyMessage : kLoadedMessage);
   return load;
 }

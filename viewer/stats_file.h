@@ -26,6 +26,7 @@ void ClearDuelStats(DuelStats& stats);
 // load messages), `records` counts the records read.
 struct DuelStatsLoad {
   bool ok = false;
+  bool empty = false;  // the file holds nothing yet: ok, "No statistics yet."
   int records = 0;
   std::string problem;
   std::vector<std::string> messages;  // the lines the viewer prints
@@ -34,7 +35,12 @@ struct DuelStatsLoad {
 // Reads a statistics file into `stats`, which the caller has cleared. The file
 // is read record by record until its end (a file longer than one table is read
 // again from cell (1, 1)); a missing file or a record that cannot be read stops
-// the load, and the cells read until then keep their values.
+// the load, and the cells read until then keep their values. The same limits
+// as the game's readers hold: a path that is not a regular file, a file larger
+// than kStatsFileLimit or a line longer than kStatsLineLimit is refused at
+// once. A file with nothing but blank space is no failure: no statistics yet.
+constexpr long long kStatsFileLimit = 64LL * 1024 * 1024;
+constexpr size_t kStatsLineLimit = 4096;
 DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats);
 
 // One number of the file: plain decimal with or without a leading 0, an

@@ -408,6 +408,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kvo_soak: cannot enter '%s'\n", options.workdir.c_str());
     return 2;
   }
+  // A cabinet like any other: one game a folder (scripts/soak.sh starts a
+  // second one beside it to show the lock holds).
+  std::string lockProblem;
+  if (!LockGameFolder(lockProblem)) {
+    std::fprintf(stderr, "kvo_soak: %s: %s\n", lockProblem.c_str(), options.workdir.c_str());
+    return 2;
+  }
   monkey.state = options.seed;
   monkey.noCoins = options.noCoins;
   drawer.state = options.seed ^ 0x5DEECE66Dull;

@@ -505,7 +505,7 @@ TEST(Program, TextPrintsTheTableAndTheLoadMessages) {
   EXPECT_EQ(r.err, std::string(kLoading) + "\n" + kLoaded + "\n");
 
   RunResult missing = RunDuelrec(dir, "--text --file \"" + dir.File("none.data") + "\"");
-  EXPECT_EQ(missing.status, 0);
+  EXPECT_NE(missing.status, 0) << "a file that could not be read is no success";
   EXPECT_EQ(missing.err.rfind(std::string(kLoading) + "\n" + kFailed + "\n", 0), 0u) << missing.err;
   EXPECT_NE(missing.out.find("DEVOZIRE  0 "), std::string::npos);
 }
@@ -530,6 +530,45 @@ TEST(Program, PngNeedsNoDisplayAndLeavesTheFileAlone) {
     EXPECT_EQ(be32(20), unsigned(kFormHeight));
   }
   EXPECT_EQ(ReadAll(data), SmallFile());
+}
+
+// Files no statistics file looks like are refused at once with the reason and
+// status 1, in every mode; an empty file is no statistics yet, which is fine.
+TEST(Program, HostileFilesAreRefusedAtOnceAndAnEmptyFileIsNoStatisticsYet) {
+  TempDir dir;
+  fs::create_directories(dir.File("folder"));
+  dir.Write("one-line.data", std::string(10 << 20, '7'));
+  dir.Write("blanks.data", std::string(10 << 20, ' '));
+  dir.Write("big.data", "");
+  fs::resize_file(dir.File("big.data"), (64LL << 20) + 1);  // sparse: takes no room
+  dir.Write("empty.data", "");
+  dir.Write("blank.data", "\r\n  \r\n");
+  struct Case {
+    std::string file;
+    const char* reason;  // in the messages on standard error; nullptr: read fine
+    const char* message;
+  } cases[] = {
+      {"/dev/zero", "is not a regular file", kFailed},
+      {dir.File("folder"), "is a directory", kFailed},
+      {dir.File("one-line.data"), "line 1 is too long", kFailed},
+      {dir.File("blanks.data"), "line 1 is too long", kFailed},
+      {dir.File("big.data"), "more than the 67108864", kFailed},
+      {dir.File("none.data"), "No such file or directory", kFailed},
+      {dir.File("empty.data"), nullptr, "No statistics yet."},
+      {dir.File("blank.data"), nullptr, "No statistics yet."},
+  };
+  for (const Case& c : cases) {
+    for (const std::string mode : {std::string("--text"), "--png " + dir.File("p.png") + " --page 0"}) {
+      RunResult r = RunDuelrec(dir, mode + " --file \"" + c.file + "\"", "timeout 20");
+      EXPECT_EQ(r.status == 0, c.reason == nullptr) << c.file << " " << mode << ": " << r.err;
+      EXPECT_NE(r.status >> 8, 124) << c.file << " " << mode << " took too long";
+      if (c.reason) EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.file << " " << mode << ": " << r.err;
+      if (mode == "--text") {
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << ": " << r.err;
+        EXPECT_EQ(r.err.find(kLoaded), std::string::npos) << c.file;
+      }
+    }
+  }
 }
 
 TEST(Program, BadArgumentsAreRefused) {

@@ -113,6 +113,11 @@ void PlayMusic(const std::string& fileName, int loop) {
   if (!Audio().PlayMusic(sound.musicStream, sound.musicLoop == 1)) LogMessage("Music play error: " + path);
 }
 
+void ApplyMusicSettings() {
+  Audio().SetMusicVolume(ClampPercent(kvo.musicVolume));
+  if (kvo.musicOn == 0 && sound.musicStream != 0) Audio().StopMusic();
+}
+
 void StopMusic() {
   TraceStopMusicEvent();
   if (sound.musicStream != 0) Audio().StopMusic();

@@ -47,6 +47,7 @@ const char* KeyControlName(int control) {
 }
 
 bool AssignableKey(int vk) {
+  if (vk == 'P') return false;  // the pause key
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return true;
   switch (vk) {
     case VK_LEFT_KEY: case VK_RIGHT_KEY: case VK_UP_KEY: case VK_DOWN_KEY:

@@ -30,9 +30,9 @@ int KeyOfControl(const PlayerKeySet& keys, int control);
 // "left", "button 4", "coin" (nullptr outside the table).
 const char* KeyControlName(int control);
 
-// True when a player may be given the key: letters, digits, the arrows,
-// Return, Space, Tab, Backspace, Shift, Ctrl and Alt. The function keys and
-// Escape stay the program's own.
+// True when a player may be given the key: letters but P, digits, the
+// arrows, Return, Space, Tab, Backspace, Shift, Ctrl and Alt. P (pause), the
+// function keys and Escape stay the program's own.
 bool AssignableKey(int vk);
 // The key's name as kvo.conf writes it ("Left", "Return", "F", "4"); "?" for
 // a key without one.

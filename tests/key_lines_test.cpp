@@ -23,7 +23,7 @@ TEST(KeyLines, GoodLinesSetTheKeyAndBadLinesStopTheReading) {
       {"key 2 start return", true}, {"key 1 up  Ctrl ", true},
       {"key 3 left Q", false},      {"key 1 button 7 Q", false},    {"key 1 button Q", false},
       {"key 1 jump Q", false},      {"key 1 left", false},          {"key 1 left F10", false},
-      {"key 1 left Q W", false},    {"key 1 left Escape", false},   {"key 1 left NOSUCHKEY", false},
+      {"key 1 left Q W", false},    {"key 1 left Escape", false}, {"key 2 up p", false},   {"key 1 left NOSUCHKEY", false},
   };
   for (const Case& c : cases) {
     TempDir dir;

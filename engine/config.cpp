@@ -12,6 +12,7 @@
 
 #include "engine/data_values.h"
 #include "engine/engine.h"
+#include "engine/keyconfig.h"
 
 bool ConfigLineMatches(std::string_view line, std::string_view key) {
   if (line.size() < key.size()) return false;
@@ -195,6 +196,7 @@ void ReportEngineConfigError(const std::string& line) {
 
 void SetEngineDefaults() {
   kvo = EngineSettings{};
+  ResetPlayerKeys();
   LoadEngineConfig("kvo.conf");
 }
 
@@ -221,6 +223,14 @@ void LoadEngineConfig(const std::string& path) {
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A player's key ("key 1 left Left"): a bad one is a bad line like any.
+    if (ConfigLineMatches(line, "key ")) {
+      if (!ApplyKeyLine(std::string_view(line).substr(4))) {
+        ReportEngineConfigError(line);
+        return;
+      }
+      continue;
+    }
     for (const EngineKey& k : kEngineKeys) {
       if (!ConfigLineMatches(line, k.key)) continue;
       std::string_view value = std::string_view(line).substr(std::string_view(k.key).size());

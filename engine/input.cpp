@@ -96,8 +96,8 @@ void PollInput() {
   if (PlatformKeyDown(VK_ALT_KEY) && PlatformKeyDown(VK_F4_KEY)) engine.quitRequested = 1;
 
   for (int p = 1; p <= 2; ++p) {
-    if (player[p].inputDevice == "KEYBOARD1") ReadKeyboard(player[p], kPlayerKeySets[1]);
-    else if (player[p].inputDevice == "KEYBOARD2") ReadKeyboard(player[p], kPlayerKeySets[2]);
+    if (player[p].inputDevice == "KEYBOARD1") ReadKeyboard(player[p], playerKeySets[1]);
+    else if (player[p].inputDevice == "KEYBOARD2") ReadKeyboard(player[p], playerKeySets[2]);
     // "JOYSTICK1" and "NONE" read nothing: the words keep their values.
   }
   for (int p = 1; p <= 2; ++p) UpdateLogs(player[p]);

@@ -127,6 +127,11 @@ void PlayMusicNow(std::string_view fileName, int loop) {
   if (!Audio().PlayMusic(sound.musicStream, sound.musicLoop == 1)) LogMessage("Music play error: " + path);
 }
 
+void ApplyMusicSettings() {
+  Audio().SetMusicVolume(ClampPercent(kvo.musicVolume));
+  if (kvo.musicOn == 0 && sound.musicStream != 0) Audio().StopMusic();
+}
+
 void StopMusic() {
   if (OutputHeld()) return;
   if (QueueFrameEvent(FrameEventKind::kStopMusic, "")) return;

@@ -29,6 +29,9 @@ void StopMusicNow();
 // that plays; loop 1 repeats it endlessly. Nothing happens with music off,
 // nor while the game keeps the music quiet (sound.musicQuiet).
 void PlayMusic(const std::string& fileName, int loop);
+// The music volume and switch of kvo as they are now, for the music playing
+// (the service menu changes them while it plays).
+void ApplyMusicSettings();
 // Stops the current track.
 void StopMusic();
 // Frees every loaded effect and the music and closes the sound output (at

@@ -23,6 +23,7 @@
 #include "game/highscores.h"
 #include "game/roster.h"
 #include "game/screens.h"
+#include "game/service.h"
 #include "game/settings.h"
 
 GameFlow game;
@@ -112,6 +113,13 @@ void RecountHumans() {
 }
 
 void UpdateGame() {
+  // The service menu (F2 in the attract sequence) owns the cabinet while open.
+  WatchServiceKey();
+  if (service.active == 1) {
+    UpdateServiceMenu();
+    SyncEnginePolicy();
+    return;
+  }
   if (player[1].coinButton == 1) AddCredit();
   if (player[2].coinButton == 1) AddCredit();
   // Each test sees the state an earlier handler of this frame has entered.
@@ -131,6 +139,10 @@ void UpdateGame() {
 
 void RenderGame() {
   ClearCanvas();
+  if (service.active == 1) {
+    DrawServiceMenu();
+    return;
+  }
   if (game.attractMode == 1) screenHandlers.drawAttract();
   if (game.gameState == kStateSelect) screenHandlers.drawSelect();
   if (game.gameState == kStateVersus) screenHandlers.drawVersus();
@@ -155,6 +167,7 @@ void ResetGameState() {
   ClearDuelStats();
   screenHandlers = DefaultScreenHandlers();
   ResetQuickFight();
+  service = ServiceMenu{};
   char moveError[160];
   InitMoveSets(moveError, sizeof moveError);
   SyncEnginePolicy();
@@ -259,6 +272,7 @@ double TableTotal(const double (&table)[13][13]) {
 } // namespace
 
 void TraceGameSection(JsonOut& out) {
+  if (service.active == 1) TraceServiceSection(out);
   out.Field("gameState", game.gameState);
   out.Field("attractMode", game.attractMode);
   out.Field("demoMode", game.demoMode);

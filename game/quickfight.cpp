@@ -10,6 +10,7 @@
 #include "game/gameflow.h"
 #include "game/roster.h"
 #include "game/round.h"
+#include "game/service.h"
 
 QuickFight quickFight;
 
@@ -109,6 +110,10 @@ int ParseGameOption(const std::vector<std::string>& args, size_t index, std::str
     quickFight.movesFor = static_cast<int16_t>(id);
     return 2;
   }
+  if (a == "--service") {
+    serviceRequested = 1;
+    return 1;
+  }
   if (a == "--fight") {
     if (index + 1 >= args.size()) {
       error = "--fight needs a value";
@@ -127,6 +132,7 @@ void ResetQuickFight() { quickFight = QuickFight{}; }
 void ApplyGameOptions() {
   if (quickFight.debug == 1) engine.debugMode = 1;
   if (quickFight.requested == 1) StartQuickFight(quickFight);
+  else if (serviceRequested == 1) EnterServiceMenu();
 }
 
 int RunGameCommand() {

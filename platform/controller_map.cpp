@@ -10,9 +10,11 @@ const PlayerKeySet kPlayerKeySets[3] = {
     {'J', 'K', 'I', 'M', {0, 'V', 'B', 'N', 'F', 'G', 'H'}, '2', '4'},
 };
 
+PlayerKeySet playerKeySets[3] = {kPlayerKeySets[0], kPlayerKeySets[1], kPlayerKeySets[2]};
+
 void MergeControllerKeys(const ControllerState& s, int slot, std::array<bool, kVirtualKeyCount>& down) {
   if (slot != 1 && slot != 2) return;
-  const PlayerKeySet& keys = kPlayerKeySets[slot];
+  const PlayerKeySet& keys = playerKeySets[slot];
   auto hold = [&](bool pressed, int vk) {
     if (pressed) down[static_cast<std::size_t>(vk)] = true;
   };

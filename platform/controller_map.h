@@ -25,8 +25,12 @@ struct PlayerKeySet {
   int start;
 };
 
-// Player 1 ("KEYBOARD1") and player 2 ("KEYBOARD2"); index 0 unused.
+// Player 1 ("KEYBOARD1") and player 2 ("KEYBOARD2"); index 0 unused: the
+// default layout.
 extern const PlayerKeySet kPlayerKeySets[3];
+// The keys in use: the default layout until kvo.conf's key lines or the
+// service menu change them. The input poll and the controllers read these.
+extern PlayerKeySet playerKeySets[3];
 
 // What a controller is doing, in the controller's own terms.
 struct ControllerState {

@@ -22,6 +22,8 @@ const KeyName kNamedKeys[] = {
     {"LEFT", VK_LEFT_KEY}, {"RIGHT", VK_RIGHT_KEY}, {"UP", VK_UP_KEY},      {"DOWN", VK_DOWN_KEY},
     {"RETURN", VK_RETURN_KEY}, {"SHIFT", VK_SHIFT_KEY}, {"CTRL", VK_CONTROL_KEY}, {"ALT", VK_ALT_KEY},
     {"F4", VK_F4_KEY},     {"F10", VK_F10_KEY},     {"F11", VK_F11_KEY},
+    // Keys a player may be given in kvo.conf, and F2 (the service menu).
+    {"SPACE", VK_SPACE_KEY}, {"TAB", VK_TAB_KEY}, {"BACKSPACE", VK_BACKSPACE_KEY}, {"F2", VK_F2_KEY},
 };
 
 bool ParseFrame(const std::string& text, int& value) {

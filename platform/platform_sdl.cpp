@@ -1,6 +1,7 @@
 // The SDL2 backend: a real, resizable window whose drawing surface follows
 // its size, F11 for fullscreen, SDL message boxes, real key states.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 namespace {
 
 const char* kWindowCaption = "KVO - Flint And Fury";
+const char* kControllerMappingsFile = "gamecontrollerdb.txt";
 
 // The scancodes that make up one virtual key (two for Shift, Ctrl, Alt).
 int ScancodesFor(int vk, SDL_Scancode out[2]) {
@@ -57,6 +59,15 @@ class SdlBackend : public PlatformBackend {
     // Pads already plugged in arrive as "added" events with the first poll.
     controllersOn_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!controllersOn_) std::fprintf(stderr, "kvo_system: no game controllers (%s)\n", SDL_GetError());
+    // The community's controller mappings, when the operator has put the
+    // file in the game folder: a pad SDL does not know then plays as well.
+    if (controllersOn_ && ::access(kControllerMappingsFile, R_OK) == 0) {
+      int added = SDL_GameControllerAddMappingsFromFile(kControllerMappingsFile);
+      if (added < 0)
+        std::fprintf(stderr, "kvo_system: %s not read (%s)\n", kControllerMappingsFile, SDL_GetError());
+      else
+        std::fprintf(stderr, "kvo_system: %d controller mappings from %s\n", added, kControllerMappingsFile);
+    }
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) desktop_ = desktop;
     // Open at the largest whole multiple of the canvas that fits the desktop

@@ -73,7 +73,7 @@ TEST_F(DrawTest, BloodGrowsWithTheCanvas) {
     engine.frameDelta = 0;
     engine.zoomX = c.aspectWidth;
     engine.zoomY = c.aspectHeight;
-    UpdateAndDrawBlood();
+    DrawBlood();
     engine.zoomX = engine.zoomY = 1;
     const LitBox b = Lit();
     ASSERT_FALSE(b.Empty());

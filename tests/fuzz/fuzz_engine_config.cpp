@@ -1,9 +1,12 @@
-// kvo.conf: any file leaves every setting in its sane range, and the trace
+// kvo.conf: any file leaves every setting in its sane range, every player's
+// key one a player may have (never P, a function key or a number outside the
+// key table), and the trace
 // of the frame (the bad line goes into it) stays valid UTF-8.
 #include <string>
 
 #include "engine/config.h"
 #include "engine/engine.h"
+#include "engine/keyconfig.h"
 #include "engine/trace.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -22,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(kvo.resHeight >= kMinSurfaceSide && kvo.resHeight <= kMaxSurfaceSide);
   FUZZ_CHECK(kvo.aspectWidth >= 0.05 && kvo.aspectWidth <= 20);
   FUZZ_CHECK(kvo.aspectHeight >= 0.05 && kvo.aspectHeight <= 20);
+  for (int p = 1; p <= 2; ++p)
+    for (int c = 0; c < kControlCount; ++c) FUZZ_CHECK(AssignableKey(KeyOfControl(playerKeySets[p], c)));
   FUZZ_CHECK(IsValidUtf8(TraceBuildFrame(1, 0)));
   TraceWriteFrame(1, 0);
   return 0;

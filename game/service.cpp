@@ -1,0 +1,380 @@
+// The service menu's pages: the main list, SETTINGS, CONTROLS and INPUT
+// TEST. Every page is drawn in the vector font on the 64 x 32 text grid, so
+// it reads the same at any window size.
+#include "game/service.h"
+
+#include <string>
+
+#include "engine/canvas.h"
+#include "engine/config.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/json.h"
+#include "engine/keyconfig.h"
+#include "engine/text.h"
+#include "game/gameflow.h"
+#include "platform/platform.h"
+
+ServiceMenu service;
+
+namespace {
+
+constexpr double kTextScale = 0.06;
+constexpr int kColumns = 64, kRows = 32;
+constexpr int kMainRows = 4;                       // SETTINGS, CONTROLS, INPUT TEST, EXIT
+constexpr int kSettingsExitRow = kServiceSettingCount;
+constexpr int kControlsDefaultRow = kControlCount;  // DEFAULT KEYS
+constexpr int kControlsBackRow = kControlCount + 1;
+constexpr double kLeaveHoldMs = 1500;
+
+const char* const kMainItems[kMainRows] = {"SETTINGS", "CONTROLS", "INPUT TEST", "EXIT"};
+
+void Text(double x, double y, std::string_view text, int colour) {
+  DrawText(x, y, text, colour, 1, kTextScale, kColumns, kRows);
+}
+
+// The cursor: an arrow head pointing at the text cell (x, y) of the grid.
+void Cursor(double x, double y) {
+  const double cw = static_cast<double>(kvo.canvasWidth) / kColumns, ch = static_cast<double>(kvo.canvasHeight) / kRows;
+  const double left = x * cw + 1, right = (x + 1) * cw - 2, top = y * ch + 2, bottom = (y + 1) * ch - 4;
+  const double middle = (top + bottom) / 2;
+  DrawLine(left, top, right, middle, 14, 0);
+  DrawLine(right, middle, left, bottom, 14, 0);
+  DrawLine(left, bottom, left, top, 14, 0);
+}
+
+// Either player's first-frame moves and presses.
+bool Moved(int16_t PlayerInput::*word, int direction) {
+  return player[1].*word == direction || player[2].*word == direction;
+}
+bool Pressed(int button) { return player[1].button[button] == 1 || player[2].button[button] == 1; }
+bool StartPressed() { return player[1].startButton == 1 || player[2].startButton == 1; }
+bool Chosen() { return Pressed(1) || StartPressed(); }
+
+void Say(const std::string& text) { service.message = std::string_view(text).substr(0, 95); }
+
+void MoveRow(int rows) {
+  if (Moved(&PlayerInput::stickY, -1)) service.row = static_cast<int16_t>((service.row + rows - 1) % rows);
+  if (Moved(&PlayerInput::stickY, 1)) service.row = static_cast<int16_t>((service.row + 1) % rows);
+}
+
+void OpenPage(int16_t page) {
+  service.page = page;
+  service.row = 0;
+  service.capturing = 0;
+  service.conflictControl = -1;
+  service.leaveHeld = 0;
+}
+
+void BackToAttract() {
+  service.active = 0;
+  // The attract sequence starts over at its title, whatever it showed.
+  if (game.gameState == kStateFight) game.gameState = kStateNone;
+  SetDemoMode(0);
+  game.attractMode = 1;
+  game.phase = "TITLE";
+  game.phaseTimer = 0;
+  // The press that left the menu does nothing more.
+  for (int p = 1; p <= 2; ++p) {
+    player[p].startButton = 2;
+    player[p].anyButton = 2;
+    for (int n = 1; n <= 6; ++n) player[p].button[n] = player[p].button[n] ? 2 : 0;
+  }
+}
+
+// Leaving the menu saves what changed; a file that cannot be written keeps
+// the menu open with the reason, and leaving once more leaves unsaved.
+void LeaveMenu() {
+  if (service.saveFailed == 0) {
+    std::string reason;
+    if (!SaveServiceSettings(service.value, service.original, service.keysChanged != 0, reason)) {
+      service.saveFailed = 1;
+      Say(reason + " EXIT AGAIN TO LEAVE");
+      return;
+    }
+  }
+  BackToAttract();
+}
+
+void UpdateMain() {
+  MoveRow(kMainRows);
+  if (!Chosen()) return;
+  if (service.row == 0) OpenPage(kServiceSettings);
+  else if (service.row == 1) OpenPage(kServiceControls);
+  else if (service.row == 2) OpenPage(kServiceInputTest);
+  else LeaveMenu();
+}
+
+void UpdateSettings() {
+  MoveRow(kServiceSettingCount + 1);
+  const int row = service.row;
+  if (row < kServiceSettingCount) {
+    int direction = Moved(&PlayerInput::stickX, -1) ? -1 : Moved(&PlayerInput::stickX, 1) ? 1 : 0;
+    if (direction != 0) {
+      service.value[row] = SteppedSettingValue(row, service.value[row], direction);
+      if (ServiceSettingAt(row).atOnce == 1) ApplySettingValue(row, service.value[row]);
+      service.saveFailed = 0;
+    }
+  }
+  if (Pressed(2) || (row == kSettingsExitRow && Chosen())) OpenPage(kServiceMain);
+}
+
+// The control (player, control) that has the key, other than the one asked.
+bool KeyTaken(int vk, int exceptPlayer, int exceptControl, int16_t& side, int16_t& control) {
+  for (int p = 1; p <= 2; ++p)
+    for (int c = 0; c < kControlCount; ++c) {
+      if (p == exceptPlayer && c == exceptControl) continue;
+      if (KeyOfControl(playerKeySets[p], c) == vk) {
+        side = static_cast<int16_t>(p);
+        control = static_cast<int16_t>(c);
+        return true;
+      }
+    }
+  return false;
+}
+
+bool AnyKeyDown() {
+  for (int vk = 1; vk < kVirtualKeyCount; ++vk)
+    if (PlatformKeyDown(vk)) return true;
+  return false;
+}
+
+std::string ControlText(int side, int control) {
+  return "P" + std::to_string(side) + " " + KeyControlName(control);
+}
+
+void UpdateCapture() {
+  if (service.captureWaitRelease == 1) {
+    if (!AnyKeyDown()) service.captureWaitRelease = 0;
+    return;
+  }
+  for (int vk = 1; vk < kVirtualKeyCount; ++vk) {
+    if (!PlatformKeyDown(vk) || !AssignableKey(vk)) continue;
+    service.capturing = 0;
+    const int side = service.capturePlayer, control = service.row;
+    int16_t otherSide = 0, otherControl = 0;
+    if (KeyTaken(vk, side, control, otherSide, otherControl)) {
+      service.conflictPlayer = otherSide;
+      service.conflictControl = otherControl;
+      service.conflictKey = static_cast<int16_t>(vk);
+      Say(KeyConfigName(vk) + " IS " + ControlText(otherSide, otherControl) + ". BUTTON 1 SWAPS. BUTTON 2 KEEPS");
+    } else {
+      KeyOfControl(playerKeySets[side], control) = vk;
+      service.keysChanged = 1;
+      service.saveFailed = 0;
+      Say(ControlText(side, control) + " IS " + KeyConfigName(vk));
+    }
+    service.captureWaitRelease = 1;
+    return;
+  }
+}
+
+void UpdateControls() {
+  if (service.capturing == 1) {
+    UpdateCapture();
+    return;
+  }
+  // Nothing counts until the key that was pressed is let go.
+  if (service.captureWaitRelease == 1) {
+    if (!AnyKeyDown()) service.captureWaitRelease = 0;
+    return;
+  }
+  if (service.conflictControl >= 0) {
+    const int side = service.capturePlayer, control = service.row;
+    if (Pressed(1)) {
+      int& mine = KeyOfControl(playerKeySets[side], control);
+      KeyOfControl(playerKeySets[service.conflictPlayer], service.conflictControl) = mine;
+      mine = service.conflictKey;
+      service.keysChanged = 1;
+      service.saveFailed = 0;
+      Say("SWAPPED");
+      service.conflictControl = -1;
+    } else if (Pressed(2)) {
+      Say("NOT CHANGED");
+      service.conflictControl = -1;
+    }
+    return;
+  }
+  MoveRow(kControlCount + 2);
+  if (Moved(&PlayerInput::stickX, -1) || Moved(&PlayerInput::stickX, 1))
+    service.capturePlayer = static_cast<int16_t>(3 - service.capturePlayer);
+  if (!Chosen()) {
+    if (Pressed(2)) OpenPage(kServiceMain);
+    return;
+  }
+  if (service.row == kControlsBackRow) {
+    OpenPage(kServiceMain);
+  } else if (service.row == kControlsDefaultRow) {
+    ResetPlayerKeys();
+    service.keysChanged = 1;
+    Say("DEFAULT KEYS");
+  } else {
+    service.capturing = 1;
+    service.captureWaitRelease = 1;
+    Say("PRESS THE NEW KEY FOR " + ControlText(service.capturePlayer, service.row));
+  }
+}
+
+void UpdateInputTest() {
+  // Every button is under test: only a long hold of player 1's start leaves.
+  if (player[1].startButton > 0) service.leaveHeld += engine.rawFrameDelta;
+  else service.leaveHeld = 0;
+  if (service.leaveHeld >= kLeaveHoldMs) OpenPage(kServiceMain);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void DrawHeader(std::string_view page) {
+  Text(2, 1, "SERVICE MENU", 14);
+  if (!page.empty()) Text(16, 1, page, 15);
+}
+
+void DrawFooter(std::string_view help) {
+  Text(2, 29, help, 7);
+  if (service.message.length > 0) Text(2, 30.5, service.message.View(), 12);
+}
+
+void DrawMain() {
+  DrawHeader("");
+  for (int i = 0; i < kMainRows; ++i) {
+    const bool here = service.row == i;
+    if (here) Cursor(8, 6 + 2.5 * i);
+    Text(10, 6 + 2.5 * i, kMainItems[i], here ? 14 : 9);
+  }
+  Text(10, 20, "CHANGES ARE SAVED WHEN YOU EXIT", 7);
+  DrawFooter("STICK UP DOWN. BUTTON 1 OR START CHOOSES");
+}
+
+void DrawSettings() {
+  DrawHeader("SETTINGS");
+  Text(19, 2.7, "NOW", 7);
+  Text(25, 2.7, "DEFAULT", 7);
+  Text(34, 2.7, "LIMITS", 7);
+  for (int i = 0; i <= kServiceSettingCount; ++i) {
+    const double y = 4 + 1.3 * i;
+    const bool here = service.row == i;
+    if (here) Cursor(0.5, y);
+    if (i == kSettingsExitRow) {
+      Text(2, y, "BACK", here ? 14 : 9);
+      continue;
+    }
+    const ServiceSetting& s = ServiceSettingAt(i);
+    Text(2, y, s.label, here ? 14 : 9);
+    Text(19, y, SettingValueText(i, service.value[i]), service.value[i] != service.original[i] ? 14 : 10);
+    Text(25, y, SettingValueText(i, s.fallback), 7);
+    if (s.onOff != 1) Text(34, y, FormatNumber(s.lowest) + " TO " + FormatNumber(s.highest), 7);
+    if (s.atOnce != 1 && service.value[i] != service.original[i]) Text(47, y, "ON NEXT START", 13);
+  }
+  DrawFooter("STICK LEFT RIGHT CHANGES. BUTTON 2 BACK");
+}
+
+void DrawControls() {
+  DrawHeader("CONTROLS");
+  Text(18, 3, "PLAYER 1", service.capturePlayer == 1 ? 15 : 7);
+  Text(34, 3, "PLAYER 2", service.capturePlayer == 2 ? 15 : 7);
+  for (int i = 0; i < kControlCount + 2; ++i) {
+    const double y = 4.6 + 1.5 * i;
+    const bool here = service.row == i;
+    if (here) Cursor(0.5, y);
+    if (i == kControlsDefaultRow) {
+      Text(2, y, "DEFAULT KEYS", here ? 14 : 9);
+      continue;
+    }
+    if (i == kControlsBackRow) {
+      Text(2, y, "BACK", here ? 14 : 9);
+      continue;
+    }
+    Text(2, y, KeyControlName(i), here ? 14 : 9);
+    for (int p = 1; p <= 2; ++p) {
+      const bool chosen = here && service.capturePlayer == p;
+      const bool waiting = chosen && service.capturing == 1;
+      Text(p == 1 ? 18 : 34, y, waiting ? "..." : KeyConfigName(KeyOfControl(playerKeySets[p], i)),
+           waiting ? 12 : chosen ? 14 : 10);
+    }
+  }
+  DrawFooter("LEFT RIGHT PLAYER. BUTTON 1 NEW KEY. F2 CANCELS");
+}
+
+void DrawInputTest() {
+  DrawHeader("INPUT TEST");
+  for (int p = 1; p <= 2; ++p) {
+    const PlayerInput& in = player[p];
+    const double x = p == 1 ? 4 : 34;
+    Text(x, 3.5, p == 1 ? "PLAYER 1" : "PLAYER 2", 15);
+    Text(x, 5, in.inputDevice.View(), 7);
+    const bool lit[kControlCount] = {in.stickX < 0,      in.stickX > 0,      in.stickY < 0,      in.stickY > 0,
+                                     in.button[1] > 0,   in.button[2] > 0,   in.button[3] > 0,   in.button[4] > 0,
+                                     in.button[5] > 0,   in.button[6] > 0,   in.coinButton > 0,  in.startButton > 0};
+    for (int c = 0; c < kControlCount; ++c) {
+      const double y = 7 + 1.6 * c;
+      Text(x, y, KeyControlName(c), lit[c] ? 14 : 8);
+      Text(x + 11, y, KeyConfigName(KeyOfControl(playerKeySets[p], c)), lit[c] ? 15 : 8);
+      if (lit[c]) Text(x + 19, y, "ON", 10);
+    }
+  }
+  DrawFooter("HOLD PLAYER 1 START TO GO BACK");
+}
+
+} // namespace
+
+
+void EnterServiceMenu() {
+  const int16_t wasDown = service.f2WasDown;
+  service = ServiceMenu{};
+  service.f2WasDown = wasDown;
+  service.active = 1;
+  for (int i = 0; i < kServiceSettingCount; ++i) service.value[i] = service.original[i] = CurrentSettingValue(i);
+  LogMessage("Service menu opened");
+}
+
+void WatchServiceKey() {
+  const bool down = PlatformKeyDown(VK_F2_KEY);
+  const bool pressed = down && service.f2WasDown == 0;
+  service.f2WasDown = down ? 1 : 0;
+  if (!pressed) return;
+  if (service.active == 1) {
+    // F2 in the menu: a key being chosen is left as it was; else back a page,
+    // and from the main page out.
+    if (service.capturing == 1 || service.conflictControl >= 0) {
+      service.capturing = 0;
+      service.conflictControl = -1;
+      Say("NOT CHANGED");
+    } else if (service.page != kServiceMain) {
+      OpenPage(kServiceMain);
+    } else {
+      LeaveMenu();
+    }
+    return;
+  }
+  // Only the attract sequence opens it: never a game somebody paid for.
+  if (game.attractMode == 1) EnterServiceMenu();
+}
+
+void UpdateServiceMenu() {
+  switch (service.page) {
+    case kServiceSettings: UpdateSettings(); break;
+    case kServiceControls: UpdateControls(); break;
+    case kServiceInputTest: UpdateInputTest(); break;
+    default: UpdateMain(); break;
+  }
+}
+
+void DrawServiceMenu() {
+  NoteCanvasDrawn();
+  switch (service.page) {
+    case kServiceSettings: DrawSettings(); break;
+    case kServiceControls: DrawControls(); break;
+    case kServiceInputTest: DrawInputTest(); break;
+    default: DrawMain(); break;
+  }
+}
+
+void TraceServiceSection(JsonOut& out) {
+  out.BeginObject("service");
+  out.Field("page", service.page);
+  out.Field("row", service.row);
+  out.Field("capturing", service.capturing);
+  out.Field("message", service.message.View());
+  out.EndObject();
+}

@@ -11,7 +11,7 @@
 #include "engine/fixed_text.h"
 
 // The settings the menu offers, in the order it lists them.
-inline constexpr int kServiceSettingCount = 17;
+inline constexpr int kServiceSettingCount = 18;
 
 struct ServiceMenu {
   int16_t active = 0;       // 1 while the menu owns the screen

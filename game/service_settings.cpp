@@ -31,7 +31,7 @@ const ServiceSetting kSettings[kServiceSettingCount] = {
     {"SCREEN HEIGHT", 0, "res height ", nullptr, nullptr, 240, 2160, 120, 480, 0, 0},
     {"LINE WEIGHT", 0, "line weight ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
     {"SMOOTH LINES", 0, "smooth lines ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
-    {"DRAW FPS", 0, "draw fps ", nullptr, nullptr, 0, 1, 1, 0, 1, 1},
+    {"DRAW FPS", 0, "draw fps ", nullptr, nullptr, 0, 2, 1, 0, 0, 1},
     {"CREDITS AT START", 1, "credit ", nullptr, nullptr, 0, 99, 1, 0, 0, 0},
     {"FREE PLAY", 1, "free play ", nullptr, nullptr, 0, 1, 1, 0, 1, 1},
     {"DIFFICULTY", 1, "difficulty ", nullptr, nullptr, 1, 8, 1, 4, 0, 1},
@@ -41,6 +41,7 @@ const ServiceSetting kSettings[kServiceSettingCount] = {
     {"BLOOD AMOUNT", 1, "blood amount ", nullptr, nullptr, 0, 500, 50, 500, 0, 1},
     {"HUMAN HANDICAP", 1, "human handicap ", nullptr, nullptr, 0.5, 2, 0.1, 1, 0, 1},
     {"DEMO MUSIC", 1, "demo music ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
+    {"GLOW", 0, "glow ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
 };
 
 int16_t* WholeOf(int index) {
@@ -61,6 +62,7 @@ int16_t* WholeOf(int index) {
     case 13: return &fyr.bloodOn;
     case 14: return &fyr.bloodAmount;
     case 16: return &fyr.demoMusic;
+    case 17: return &kvo.glow;
     default: return nullptr;
   }
 }

@@ -158,14 +158,17 @@ BENCHMARK(BM_DrawFightSceneBusyFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The frame as the game draws it: the clear (of what the last frame drew)
-// and the scene.
+// The frame as the game draws it: the clear (of what the last frame drew),
+// the scene and its glow (kvo.conf's default).
 void BM_ClearAndDrawFightSceneBusyFrame(benchmark::State& state) {
   if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 3)) return;
+  kvo.glow = 1;
+  ResetGlow();
   for (auto _ : state) {
     Restore();
     ClearCanvas();
     DrawFightScene();
+    ApplyGlow();
     benchmark::DoNotOptimize(PlatformSurface().pixels[0]);
     benchmark::ClobberMemory();
   }

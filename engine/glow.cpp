@@ -342,7 +342,6 @@ void ApplyGlow() {
   // the centres of cells (x - f/2) / f and the next one), mixed down and
   // added with saturation, byte by byte.
   for (int i = 0; i < f; ++i) spanWeight[i] = (2 * i + 1) * 128 / f;
-  NoteCanvasDrawn();
   for (int br = y0 - 1; br <= y1; ++br) {
     const bool upper = br >= y0, lower = br + 1 <= y1;
     int first = W, last = -1;
@@ -371,6 +370,9 @@ void ApplyGlow() {
       if (pxFrom > pxTo) continue;
       StretchRow(top, runFirst, runLast, f, pxFrom, pxTo, upperRow);
       StretchRow(bottom, runFirst, runLast, f, pxFrom, pxTo, lowerRow);
+      // Only the pixels the halo reaches are marked, so the next clear
+      // stays partial.
+      MarkCanvasRect(pxFrom, pyStart, pxTo, pyStart + f - 1);
       const int n = (pxTo - pxFrom + 1) * 4;
       const uint8_t* a = reinterpret_cast<const uint8_t*>(upperRow + pxFrom);
       const uint8_t* b = reinterpret_cast<const uint8_t*>(lowerRow + pxFrom);

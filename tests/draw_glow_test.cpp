@@ -69,6 +69,32 @@ TEST_F(GlowTest, OffLeavesThePictureAsDrawn) {
   EXPECT_EQ(Snapshot(), off);
 }
 
+// The halo is written outside the drawing primitives: the next clear must
+// still leave the whole surface black, at every size (the clear only blacks
+// out what was marked as drawn).
+TEST_F(GlowTest, TheNextClearTakesTheHaloAwayToo) {
+  kvo.glow = 1;
+  const int sizes[][2] = {{640, 480}, {1920, 1440}, {1000, 300}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
+    Open(size[0], size[1]);
+    ResetGlow();
+    ClearCanvas();
+    ClearCanvas();  // a partial clear from here on
+    RedLine(kLayerFigure);
+    SetDrawLayer(kLayerHud);
+    DrawLine(20, 20, 30, 460, 11, 0);
+    DrawLine(630, 5, 600, 475, 10, 0);
+    SetDrawLayer(kLayerPlain);
+    ApplyGlow();
+    ClearCanvas();
+    const std::vector<uint32_t> after = Snapshot();
+    long lit = 0;
+    for (uint32_t p : after) lit += (p & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 0) << "pixels of the halo outlived the clear";
+  }
+}
+
 // The halo lies beside the line, a few canvas pixels out, and goes no
 // further, on surfaces of several sizes; the surface keeps its size.
 TEST_F(GlowTest, BrightensThePixelsNextToALineAtEverySize) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/input_script.h"
+
 #ifndef KVO_BUILD_VERSION
 #define KVO_BUILD_VERSION "unknown"
 #endif
@@ -38,11 +40,6 @@ std::string FileText(const char* path) {
 }
 
 } // namespace
-
-bool IsReplayLineWord(const std::string& word) {
-  return word == "version" || word == "seed" || word == "settings" || word == "start-tick" || word == "size" ||
-         word == "options" || word == "ms";
-}
 
 void FrameLengthRecorder::Add(int frame, uint32_t ms) {
   if (!runs_.empty() && runs_.back().ms == ms && runs_.back().to == frame - 1) {
@@ -102,7 +99,7 @@ bool ParseReplay(const std::string& text, ReplayHeader& header, std::vector<uint
     if (hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::string word, a, b, extra;
-    if (!(words >> word) || !IsReplayLineWord(word)) continue;
+    if (!(words >> word) || !IsRecordingLineWord(word)) continue;
     auto fail = [&](const std::string& why) {
       error = "recording line " + std::to_string(lineNumber) + ": " + why;
       return false;

@@ -63,6 +63,3 @@ bool ParseReplay(const std::string& text, ReplayHeader& header, std::vector<uint
 // Empty when this build in this working directory can play the recording,
 // else the one-line reason it cannot.
 std::string ReplayRefusal(const ReplayHeader& header);
-
-// True for the words that start a recording's header and frame-length lines.
-bool IsReplayLineWord(const std::string& word);

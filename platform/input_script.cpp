@@ -42,14 +42,12 @@ std::string FileKind(mode_t mode) {
   return "not a regular file";
 }
 
-// The header and frame-length lines of a recording (engine/replay.h): a key
-// script passes over them.
-bool IsRecordingLine(const std::string& word) {
+} // namespace
+
+bool IsRecordingLineWord(const std::string& word) {
   return word == "version" || word == "seed" || word == "settings" || word == "start-tick" || word == "size" ||
          word == "options" || word == "ms";
 }
-
-} // namespace
 
 int VirtualKeyFromName(const char* name, int length) {
   std::string n(name, static_cast<size_t>(length));
@@ -153,7 +151,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEntry>& entries
     std::istringstream words(line);
     std::string range, keys, extra;
     if (!(words >> range)) continue;
-    if (IsRecordingLine(range)) continue;
+    if (IsRecordingLineWord(range)) continue;
     auto fail = [&](const std::string& why) {
       error = (source.empty() ? std::string("input script") : "input script '" + source + "'") + " line " +
               std::to_string(lineNumber) + ": " + why;

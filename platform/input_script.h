@@ -20,6 +20,10 @@ inline constexpr size_t kScriptLineLimit = 4096;                   // bytes a li
 inline constexpr long long kScriptFileLimit = 64LL * 1024 * 1024;  // bytes
 inline constexpr int kScriptFrameLimit = 10000000;                 // last frame a script may name
 
+// The first words of a recording's header and frame-length lines
+// (engine/replay.h): a key script passes over those lines.
+bool IsRecordingLineWord(const std::string& word);
+
 // Reads a key script file line by line within the limits above. False with a
 // one-line reason naming the file (and the line) when the path is not a
 // regular file, cannot be read, is too large or has a line that is too long.

@@ -49,6 +49,7 @@ bool OpenFight(benchmark::State& state, int width, int height, const std::string
   o.surfaceWidth = width;
   o.surfaceHeight = height;
   std::string error;
+  SetSpriteSheetNames();  // the blood sheets, as the game loads them
   if (!PlatformOpen(o, error) || !LoadPinmanData("fyr.data", error) || !LoadPaletteFile("pal.data", error) ||
       !LoadSpriteSheets(error)) {
     state.SkipWithError(error.c_str());

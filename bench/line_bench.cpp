@@ -74,6 +74,7 @@ bool OpenHeadless(int width, int height, const std::string& script) {
   o.surfaceWidth = width;
   o.surfaceHeight = height;
   std::string error;
+  SetSpriteSheetNames();  // the blood sheets, as the game loads them
   if (!PlatformOpen(o, error) || !LoadPinmanData("fyr.data", error) || !LoadPaletteFile("pal.data", error) ||
       !LoadSpriteSheets(error)) {
     std::fprintf(stderr, "kvo_line_bench: %s\n", error.c_str());

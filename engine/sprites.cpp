@@ -36,6 +36,30 @@ bool LoadSpriteSheets(std::string& error, const std::string& directory) {
   return true;
 }
 
+namespace {
+
+// Outside its picture a mask is white and a sheet black: the screen stays.
+inline uint32_t MaskedPixel(const SpriteSheet& sh, int64_t sx, int64_t sy, uint32_t screen) {
+  uint32_t m = 0xFFFFFF, p = 0;
+  if (sx >= 0 && sy >= 0 && sx < sh.maskWidth && sy < sh.maskHeight)
+    m = sh.mask[static_cast<size_t>(sy * sh.maskWidth + sx)];
+  if (sx >= 0 && sy >= 0 && sx < sh.width && sy < sh.height) p = sh.pixels[static_cast<size_t>(sy * sh.width + sx)];
+  return ((screen & m) | p) & 0xFFFFFFu;
+}
+
+// Row sy of the mask or of the picture when columns sxFirst..sxLast of it
+// all exist; null otherwise.
+inline const uint32_t* MaskRow(const SpriteSheet& sh, int64_t sy, int64_t sxFirst, int64_t sxLast) {
+  if (sy < 0 || sy >= sh.maskHeight || sxFirst < 0 || sxLast >= sh.maskWidth) return nullptr;
+  return sh.mask.data() + sy * sh.maskWidth;
+}
+inline const uint32_t* PictureRow(const SpriteSheet& sh, int64_t sy, int64_t sxFirst, int64_t sxLast) {
+  if (sy < 0 || sy >= sh.height || sxFirst < 0 || sxLast >= sh.width) return nullptr;
+  return sh.pixels.data() + sy * sh.width;
+}
+
+} // namespace
+
 void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int height, int sheet) {
   if (sheet < 0 || sheet >= kSpriteSheetCount) {
     if (!drawing.loggedBadSheet) {
@@ -55,21 +79,22 @@ void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int hei
   // The part of the cell that lands on the surface.
   const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(s.width, left + width);
   const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(s.height, top + height);
-  if (x0 < x1 && y0 < y1)
-    MarkCanvasRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - 1), static_cast<int>(y1 - 1));
+  if (x0 >= x1 || y0 >= y1) return;
+  MarkCanvasRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - 1), static_cast<int>(y1 - 1));
+  const int64_t sxFirst = sourceX + (x0 - left), sxLast = sourceX + (x1 - 1 - left);
   for (int64_t dy = y0; dy < y1; ++dy) {
     const int64_t sy = sourceY + (dy - top);
     uint32_t* row = s.pixels + dy * s.pitch;
-    for (int64_t dx = x0; dx < x1; ++dx) {
-      const int64_t sx = sourceX + (dx - left);
-      // Outside its picture a mask is white and a sheet black: the screen stays.
-      uint32_t m = 0xFFFFFF, p = 0;
-      if (sx >= 0 && sy >= 0 && sx < sh.maskWidth && sy < sh.maskHeight)
-        m = sh.mask[static_cast<size_t>(sy * sh.maskWidth + sx)];
-      if (sx >= 0 && sy >= 0 && sx < sh.width && sy < sh.height)
-        p = sh.pixels[static_cast<size_t>(sy * sh.width + sx)];
-      row[dx] = ((row[dx] & m) | p) & 0xFFFFFF;
+    const uint32_t* maskRow = MaskRow(sh, sy, sxFirst, sxLast);
+    const uint32_t* pictureRow = PictureRow(sh, sy, sxFirst, sxLast);
+    if (maskRow && pictureRow) {
+      // The usual case: the whole row of the cell lies inside both pictures.
+      const uint32_t* m = maskRow + sxFirst;
+      const uint32_t* p = pictureRow + sxFirst;
+      for (int64_t i = 0, n = x1 - x0; i < n; ++i) row[x0 + i] = ((row[x0 + i] & m[i]) | p[i]) & 0xFFFFFFu;
+      continue;
     }
+    for (int64_t dx = x0; dx < x1; ++dx) row[dx] = MaskedPixel(sh, sourceX + (dx - left), sy, row[dx]);
   }
 }
 
@@ -85,30 +110,39 @@ void DrawSpriteStretched(int64_t left, int64_t top, int64_t destWidth, int64_t d
   if (width <= 0 || height <= 0 || destWidth <= 0 || destHeight <= 0) return;
   Surface s = PlatformSurface();
   if (!s.pixels) return;
-  NoteCanvasDrawn();
   const SpriteSheet& sh = spriteSheet[sheet];
   const int64_t x0 = std::max<int64_t>(0, left), x1 = std::min<int64_t>(s.width, left + destWidth);
   const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(s.height, top + destHeight);
-  if (x0 >= x1) return;
+  if (x0 >= x1 || y0 >= y1) return;
+  MarkCanvasRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - 1), static_cast<int>(y1 - 1));
   // Source column of the first pixel, then stepped along exactly:
   // sx = sourceX + (dx - left) * width / destWidth, rounded down.
   const int64_t firstStep = (x0 - left) * width;
   const int64_t firstColumn = sourceX + firstStep / destWidth, firstRest = firstStep % destWidth;
+  const int64_t lastColumn = sourceX + (x1 - 1 - left) * width / destWidth;
   for (int64_t dy = y0; dy < y1; ++dy) {
     const int64_t sy = sourceY + (dy - top) * height / destHeight;
     uint32_t* row = s.pixels + dy * s.pitch;
+    const uint32_t* maskRow = MaskRow(sh, sy, firstColumn, lastColumn);
+    const uint32_t* pictureRow = PictureRow(sh, sy, firstColumn, lastColumn);
     int64_t sx = firstColumn, rest = firstRest;
+    if (maskRow && pictureRow) {
+      // The usual case: the whole row of the cell lies inside both pictures.
+      for (int64_t dx = x0; dx < x1; ++dx, rest += width) {
+        while (rest >= destWidth) {
+          rest -= destWidth;
+          ++sx;
+        }
+        row[dx] = ((row[dx] & maskRow[sx]) | pictureRow[sx]) & 0xFFFFFFu;
+      }
+      continue;
+    }
     for (int64_t dx = x0; dx < x1; ++dx, rest += width) {
       while (rest >= destWidth) {
         rest -= destWidth;
         ++sx;
       }
-      uint32_t m = 0xFFFFFF, p = 0;
-      if (sx >= 0 && sy >= 0 && sx < sh.maskWidth && sy < sh.maskHeight)
-        m = sh.mask[static_cast<size_t>(sy * sh.maskWidth + sx)];
-      if (sx >= 0 && sy >= 0 && sx < sh.width && sy < sh.height)
-        p = sh.pixels[static_cast<size_t>(sy * sh.width + sx)];
-      row[dx] = ((row[dx] & m) | p) & 0xFFFFFF;
+      row[dx] = MaskedPixel(sh, sx, sy, row[dx]);
     }
   }
 }

@@ -61,6 +61,8 @@ inline int CeilInt(double v) {
   const int i = static_cast<int>(v);
   return i + (v > i ? 1 : 0);
 }
+// v kept within lo..hi (lo when v is not a number).
+inline double Within(double v, double lo, double hi) { return v > lo ? (v < hi ? v : hi) : lo; }
 
 bool SmoothLines() { return kvo.smoothLines != 0; }
 
@@ -101,6 +103,24 @@ inline int CoverageAlpha(double coverage, bool smooth) {
     return static_cast<int>(coverage * 256.0 + 0.5);
   }
   return coverage >= 0.5 ? 256 : 0;
+}
+
+// Coverages of a piece of a row, blended in one go.
+constexpr int kSpanPixels = 1024;
+int spanAlpha[kSpanPixels];
+
+// Blends rgb into the n pixels with their alphas (0..256): the same mix as
+// Blend, written so the compiler runs several pixels at once; alpha 0
+// leaves a pixel alone and 256 sets it to rgb.
+inline void BlendSpan(uint32_t* row, const int* alpha, int n, uint32_t rgb) {
+  const uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
+  for (int x = 0; x < n; ++x) {
+    const uint32_t a = static_cast<uint32_t>(alpha[x]), na = 256u - a;
+    const uint32_t p = row[x];
+    const uint32_t mixed = (((rb * a + (p & 0xFF00FFu) * na) >> 8) & 0xFF00FFu) |
+                           (((g * a + (p & 0x00FF00u) * na) >> 8) & 0x00FF00u);
+    row[x] = a == 0 ? p : mixed;
+  }
 }
 
 inline void Plot(const Target& t, int x, int y, uint32_t rgb, int alpha) {
@@ -211,6 +231,8 @@ void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, do
   const double bandX = yMajor ? reach / (std::fabs(dy) * invLen) : 0;
   const double bandY = yMajor ? 0 : reach / (std::fabs(dx) * invLen);
   const bool level = !yMajor && std::fabs(dy) < 1e-9 * std::fabs(dx);
+  // Where a row's pixels start and stop being beside the line (estimates).
+  const double dyPerX = dx != 0 ? dy / dx : 0, lenPerX = dx != 0 ? len2 / dx : 0;
   for (int y = yFirst; y <= yLast; ++y) {
     const double uy = y - y0;
     int xa, xb;
@@ -241,21 +263,72 @@ void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, do
     }
     const double vy = y - y1;
     const double alongY = uy * dy, crossY = uy * dx;
-    for (int x = xa; x <= xb; ++x) {
-      const double ux = x - x0;
-      const double along = (ux * dx + alongY) * invLen2;
-      double distance;
-      if (along > 0 && along < 1) {
-        distance = std::fabs((ux * dy - crossY) * invLen);
-      } else if (along <= 0) {
-        distance = std::sqrt(ux * ux + uy * uy);
+    // Where the pixel lies along the line: 0 at the start point, 1 at the
+    // end. Rising or falling with x, so the row splits into the pixels
+    // before the start, those beside the line and those past the end.
+    auto along = [&](int x) { return ((x - x0) * dx + alongY) * invLen2; };
+    int besideFirst = xa, besideLast = xb;  // the pixels beside the line
+    if (dx != 0) {
+      // Estimated where along crosses 0 and 1, then settled on the exact test.
+      const double cross0 = x0 - uy * dyPerX, cross1 = cross0 + lenPerX;
+      const double lowX = Within(std::min(cross0, cross1), xa - 1.0, xb + 1.0);
+      const double highX = Within(std::max(cross0, cross1), xa - 1.0, xb + 1.0);
+      auto beside = [&](int x) {
+        const double a = along(x);
+        return a > 0 && a < 1;
+      };
+      auto below = [&](int x) { return dx > 0 ? along(x) <= 0 : along(x) >= 1; };  // left of the band
+      besideFirst = std::clamp(CeilInt(lowX), xa, xb + 1);
+      while (besideFirst > xa && !below(besideFirst - 1)) --besideFirst;
+      while (besideFirst <= xb && below(besideFirst)) ++besideFirst;
+      besideLast = std::clamp(FloorInt(highX), besideFirst - 1, xb);
+      while (besideLast < xb && beside(besideLast + 1)) ++besideLast;
+      while (besideLast >= besideFirst && !beside(besideLast)) --besideLast;
+    } else {
+      const double a = alongY * invLen2;
+      if (!(a > 0 && a < 1)) besideFirst = xb + 1, besideLast = xb;
+    }
+    // The row in pieces of the coverage buffer: coverages first (simple
+    // loops the compiler runs several pixels at a time), then one blend.
+    for (int from = xa; from <= xb; from += kSpanPixels) {
+      const int to = std::min(xb, from + kSpanPixels - 1);
+      int* alpha = spanAlpha;  // alpha[x - from] for pixel x
+      const int midFirst = std::clamp(besideFirst, from, to + 1), midLast = std::clamp(besideLast, from - 1, to);
+      // Before the band and past it: distance to the nearer end point.
+      auto ends = [&](int first, int last) {
+        for (int x = first; x <= last; ++x) {
+          const double ux = x - x0;
+          const double a = (ux * dx + alongY) * invLen2;
+          double distance;
+          if (a <= 0) {
+            distance = std::sqrt(ux * ux + uy * uy);
+          } else {
+            const double vx = x - x1;
+            distance = std::sqrt(vx * vx + vy * vy);
+          }
+          alpha[x - from] = CoverageAlpha(reach - distance, smooth);
+        }
+      };
+      ends(from, midFirst - 1);
+      ends(std::max(from, midLast + 1), to);
+      // Beside the line: the distance across it.
+      if (smooth) {
+        // CoverageAlpha, with the limits applied to the rounded value (the
+        // same alphas; a coverage here is within a few pixels either way).
+        for (int x = midFirst; x <= midLast; ++x) {
+          const double ux = x - x0;
+          const double coverage = reach - std::fabs((ux * dy - crossY) * invLen);
+          const int rounded = static_cast<int>(coverage * 256.0 + 0.5);
+          alpha[x - from] = rounded < 0 ? 0 : rounded > 256 ? 256 : rounded;
+        }
       } else {
-        const double vx = x - x1;
-        distance = std::sqrt(vx * vx + vy * vy);
+        for (int x = midFirst; x <= midLast; ++x) {
+          const double ux = x - x0;
+          const double coverage = reach - std::fabs((ux * dy - crossY) * invLen);
+          alpha[x - from] = coverage >= 0.5 ? 256 : 0;
+        }
       }
-      const double coverage = reach - distance;
-      if (coverage <= 0) continue;
-      Blend(row[x], rgb, CoverageAlpha(coverage, smooth));
+      BlendSpan(row + from, alpha, to - from + 1, rgb);
     }
   }
 }

@@ -380,11 +380,14 @@ void ApplyGlow() {
         const int py = pyStart + i;
         if (py < 0) continue;
         if (py >= s.height) break;
-        const unsigned wb = static_cast<unsigned>(spanWeight[i]), wa = 256u - wb;
+        const uint16_t wb = static_cast<uint16_t>(spanWeight[i]), wa = static_cast<uint16_t>(256 - wb);
         uint8_t* d = reinterpret_cast<uint8_t*>(s.pixels + static_cast<long>(py) * s.pitch + pxFrom);
+        // In 16 bits (a * wa + b * wb is at most 255 * 256), so the
+        // compiler mixes many bytes at once.
         for (int k = 0; k < n; ++k) {
-          const unsigned v = d[k] + ((a[k] * wa + b[k] * wb) >> 8);
-          d[k] = static_cast<uint8_t>(v > 255u ? 255u : v);
+          const uint16_t mixed = static_cast<uint16_t>(static_cast<uint16_t>(a[k] * wa) + static_cast<uint16_t>(b[k] * wb)) >> 8;
+          const uint16_t v = static_cast<uint16_t>(d[k] + mixed);
+          d[k] = static_cast<uint8_t>(v > 255 ? 255 : v);
         }
       }
     }

@@ -107,6 +107,8 @@ inline int CoverageAlpha(double coverage, bool smooth) {
 
 // Coverages of a piece of a row, blended in one go.
 constexpr int kSpanPixels = 1024;
+// Rows of a line shorter than this are drawn pixel by pixel.
+constexpr int kShortRow = 16;
 int spanAlpha[kSpanPixels];
 
 // Blends rgb into the n pixels with their alphas (0..256): the same mix as
@@ -267,16 +269,31 @@ void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, do
     // end. Rising or falling with x, so the row splits into the pixels
     // before the start, those beside the line and those past the end.
     auto along = [&](int x) { return ((x - x0) * dx + alongY) * invLen2; };
+    auto beside = [&](int x) {
+      const double a = along(x);
+      return a > 0 && a < 1;
+    };
+    if (smooth && xb - xa < kShortRow && beside(xa) && beside(xb)) {
+      // A short row wholly beside the line (most rows of a steep one): the
+      // same coverages and mix, pixel by pixel.
+      const uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
+      for (int x = xa; x <= xb; ++x) {
+        const double ux = x - x0;
+        const double coverage = reach - std::fabs((ux * dy - crossY) * invLen);
+        const int rounded = static_cast<int>(coverage * 256.0 + 0.5);
+        if (rounded <= 0) continue;
+        const uint32_t a = rounded > 256 ? 256u : static_cast<uint32_t>(rounded), na = 256u - a;
+        const uint32_t p = row[x];
+        row[x] = (((rb * a + (p & 0xFF00FFu) * na) >> 8) & 0xFF00FFu) | (((g * a + (p & 0x00FF00u) * na) >> 8) & 0x00FF00u);
+      }
+      continue;
+    }
     int besideFirst = xa, besideLast = xb;  // the pixels beside the line
     if (dx != 0) {
       // Estimated where along crosses 0 and 1, then settled on the exact test.
       const double cross0 = x0 - uy * dyPerX, cross1 = cross0 + lenPerX;
       const double lowX = Within(std::min(cross0, cross1), xa - 1.0, xb + 1.0);
       const double highX = Within(std::max(cross0, cross1), xa - 1.0, xb + 1.0);
-      auto beside = [&](int x) {
-        const double a = along(x);
-        return a > 0 && a < 1;
-      };
       auto below = [&](int x) { return dx > 0 ? along(x) <= 0 : along(x) >= 1; };  // left of the band
       besideFirst = std::clamp(CeilInt(lowX), xa, xb + 1);
       while (besideFirst > xa && !below(besideFirst - 1)) --besideFirst;

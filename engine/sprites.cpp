@@ -58,6 +58,10 @@ inline const uint32_t* PictureRow(const SpriteSheet& sh, int64_t sy, int64_t sxF
   return sh.pixels.data() + sy * sh.width;
 }
 
+// A stretched cell's source pixels for a piece of one screen row.
+constexpr int kStretchPiece = 512;
+uint32_t stretchedMask[kStretchPiece], stretchedPicture[kStretchPiece];
+
 } // namespace
 
 void DrawSprite(double x, double y, int sourceX, int sourceY, int width, int height, int sheet) {
@@ -115,34 +119,46 @@ void DrawSpriteStretched(int64_t left, int64_t top, int64_t destWidth, int64_t d
   const int64_t y0 = std::max<int64_t>(0, top), y1 = std::min<int64_t>(s.height, top + destHeight);
   if (x0 >= x1 || y0 >= y1) return;
   MarkCanvasRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - 1), static_cast<int>(y1 - 1));
-  // Source column of the first pixel, then stepped along exactly:
-  // sx = sourceX + (dx - left) * width / destWidth, rounded down.
-  const int64_t firstStep = (x0 - left) * width;
-  const int64_t firstColumn = sourceX + firstStep / destWidth, firstRest = firstStep % destWidth;
-  const int64_t lastColumn = sourceX + (x1 - 1 - left) * width / destWidth;
-  for (int64_t dy = y0; dy < y1; ++dy) {
-    const int64_t sy = sourceY + (dy - top) * height / destHeight;
-    uint32_t* row = s.pixels + dy * s.pitch;
-    const uint32_t* maskRow = MaskRow(sh, sy, firstColumn, lastColumn);
-    const uint32_t* pictureRow = PictureRow(sh, sy, firstColumn, lastColumn);
-    int64_t sx = firstColumn, rest = firstRest;
-    if (maskRow && pictureRow) {
-      // The usual case: the whole row of the cell lies inside both pictures.
-      for (int64_t dx = x0; dx < x1; ++dx, rest += width) {
+  // In pieces of columns: each piece's source columns are looked up once
+  // per source row, then copied down every screen row that shows that row.
+  for (int64_t from = x0; from < x1; from += kStretchPiece) {
+    const int64_t to = std::min(x1, from + kStretchPiece);
+    // Source column of the first pixel, then stepped along exactly:
+    // sx = sourceX + (dx - left) * width / destWidth, rounded down.
+    const int64_t firstStep = (from - left) * width;
+    const int64_t firstColumn = sourceX + firstStep / destWidth, firstRest = firstStep % destWidth;
+    const int64_t lastColumn = sourceX + (to - 1 - left) * width / destWidth;
+    int64_t lookedUp = -1;  // the source row in stretchedMask / stretchedPicture
+    for (int64_t dy = y0; dy < y1; ++dy) {
+      const int64_t sy = sourceY + (dy - top) * height / destHeight;
+      uint32_t* row = s.pixels + dy * s.pitch + from;
+      const uint32_t* maskRow = MaskRow(sh, sy, firstColumn, lastColumn);
+      const uint32_t* pictureRow = PictureRow(sh, sy, firstColumn, lastColumn);
+      const int n = static_cast<int>(to - from);
+      int64_t sx = firstColumn, rest = firstRest;
+      if (maskRow && pictureRow) {
+        // The usual case: the whole row of the cell lies inside both pictures.
+        if (sy != lookedUp) {
+          for (int i = 0; i < n; ++i, rest += width) {
+            while (rest >= destWidth) {
+              rest -= destWidth;
+              ++sx;
+            }
+            stretchedMask[i] = maskRow[sx];
+            stretchedPicture[i] = pictureRow[sx];
+          }
+          lookedUp = sy;
+        }
+        for (int i = 0; i < n; ++i) row[i] = ((row[i] & stretchedMask[i]) | stretchedPicture[i]) & 0xFFFFFFu;
+        continue;
+      }
+      for (int i = 0; i < n; ++i, rest += width) {
         while (rest >= destWidth) {
           rest -= destWidth;
           ++sx;
         }
-        row[dx] = ((row[dx] & maskRow[sx]) | pictureRow[sx]) & 0xFFFFFFu;
+        row[i] = MaskedPixel(sh, sx, sy, row[i]);
       }
-      continue;
-    }
-    for (int64_t dx = x0; dx < x1; ++dx, rest += width) {
-      while (rest >= destWidth) {
-        rest -= destWidth;
-        ++sx;
-      }
-      row[dx] = MaskedPixel(sh, sx, sy, row[dx]);
     }
   }
 }

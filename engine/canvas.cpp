@@ -40,6 +40,15 @@ inline void MarkSpan(int y, int x0, int x1) {
   if (y > drawing.dirtyBottom) drawing.dirtyBottom = y;
 }
 
+// Columns per run of the dirty list: as few as let 64 runs span the row
+// (16 up to 1024 pixels wide, 32 up to 2048, ...), so a pole or a figure
+// costs the clear little more than it drew.
+inline int16_t DirtyShiftFor(int width) {
+  int16_t shift = 4;
+  while (shift < 7 && ((width - 1) >> shift) >= 64) ++shift;
+  return shift;
+}
+
 // Whether the dirty list can follow a surface of this size.
 inline bool ListFits(int width, int height) { return height <= kDirtyRowCapacity && width <= 8192; }
 
@@ -47,7 +56,7 @@ Target CurrentTarget() {
   Surface s = PlatformSurface();
   if (!s.pixels || s.width <= 0 || s.height <= 0) return Target{nullptr, 0, 0, 0};
   if (!ListFits(s.width, s.height)) drawing.wholeDirty = 1;
-  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
+  drawing.dirtyShift = DirtyShiftFor(s.width);
   return Target{s.pixels, s.width, s.height, s.pitch};
 }
 
@@ -548,7 +557,7 @@ void ClearCanvas() {
   drawing.dirtyTop = 0x7FFFFFFF;
   drawing.dirtyBottom = -1;
   drawing.wholeDirty = ListFits(s.width, s.height) ? 0 : 1;
-  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
+  drawing.dirtyShift = DirtyShiftFor(s.width);
   drawing.clearedSurface = key;
   drawing.clearedWidth = s.width;
   drawing.clearedHeight = s.height;
@@ -562,7 +571,7 @@ void MarkCanvasRect(int left, int top, int right, int bottom) {
     drawing.wholeDirty = 1;
     return;
   }
-  drawing.dirtyShift = s.width > 4096 ? 7 : 6;
+  drawing.dirtyShift = DirtyShiftFor(s.width);
   left = std::max(left, 0);
   right = std::min(right, s.width - 1);
   top = std::max(top, 0);

@@ -25,7 +25,8 @@ struct DrawingState {
 
   // What was drawn since the last clear, so the next clear blacks out only
   // that: per row a bit for each run of 1 << dirtyShift columns that was
-  // drawn in (64 columns, 128 on surfaces wider than 4096); rows outside
+  // drawn in (16 columns up to 1024 pixels wide, 32 up to 2048, 64 up to
+  // 4096, 128 beyond); rows outside
   // dirtyTop .. dirtyBottom are clean. wholeDirty: something wrote where the
   // list cannot tell (the next clear clears everything).
   int16_t wholeDirty = 1;

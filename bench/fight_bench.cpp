@@ -160,10 +160,10 @@ BENCHMARK(BM_DrawFightSceneBusyFrame)
     ->ReportAggregatesOnly(true);
 
 // The frame as the game draws it: the clear (of what the last frame drew),
-// the scene and its glow (kvo.conf's default).
+// the scene and its glow (kvo.conf's default, glow 1) or without it.
 void BM_ClearAndDrawFightSceneBusyFrame(benchmark::State& state) {
   if (!MakeBusyFight(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 3)) return;
-  kvo.glow = 1;
+  kvo.glow = static_cast<int16_t>(state.range(2));
   ResetGlow();
   for (auto _ : state) {
     Restore();
@@ -176,9 +176,11 @@ void BM_ClearAndDrawFightSceneBusyFrame(benchmark::State& state) {
   PlatformClose();
 }
 BENCHMARK(BM_ClearAndDrawFightSceneBusyFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({640, 480})
-    ->Args({1920, 1440})
+    ->ArgNames({"w", "h", "glow"})
+    ->Args({640, 480, 1})
+    ->Args({640, 480, 0})
+    ->Args({1920, 1440, 1})
+    ->Args({1920, 1440, 0})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -280,4 +280,61 @@ TEST_F(SpriteTest, CellsOffTheSurfaceOrTheSheetAreClipped) {
   EXPECT_EQ(drawing.loggedBadSheet, 1);
 }
 
+// A stretched cell takes for screen pixel (dx, dy) the source pixel
+// (sourceX + (dx - left) * width / destWidth, sourceY + (dy - top) * height
+// / destHeight), through the mask like any cell; parts off the sheet leave
+// the screen alone. It marks only its own rectangle for the next clear, so
+// the clear stays partial (a whole-surface clear of a big window for a
+// few drops of blood) and still leaves the surface black.
+TEST_F(SpriteTest, StretchedCellsFollowTheNearestPixelRuleAndMarkOnlyTheirRectangle) {
+  Open(1920, 1440);
+  SpriteSheet& s = spriteSheet[1];
+  s.width = s.maskWidth = 9;
+  s.height = s.maskHeight = 7;
+  s.pixels.resize(63);
+  s.mask.resize(63);
+  for (int i = 0; i < 63; ++i) {
+    // Every source pixel its own colour; every third one transparent.
+    s.pixels[static_cast<size_t>(i)] = i % 3 == 0 ? 0 : 0x010203u * static_cast<uint32_t>(i + 1);
+    s.mask[static_cast<size_t>(i)] = i % 3 == 0 ? 0xFFFFFFu : 0;
+  }
+  struct Case {
+    int64_t left, top, destWidth, destHeight;
+    int sourceX, sourceY, width, height;
+  } cases[] = {
+      {100, 50, 27, 21, 0, 0, 9, 7},        // three times larger
+      {300, 200, 1500, 40, 1, 2, 7, 3},     // wider than a piece of a row
+      {-5, 1420, 40, 50, 0, 0, 9, 7},       // off two edges of the surface
+      {700, 700, 17, 13, 5, 4, 8, 6},       // partly off the sheet
+      {900, 900, 5, 4, 2, 1, 6, 5},         // smaller than the cell
+  };
+  Surface surf = PlatformSurface();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cell at " << c.left << "," << c.top << " size " << c.destWidth << "x"
+                                    << c.destHeight);
+    Fill(0x404040);
+    ClearCanvas();  // a whole clear after Fill; the list is empty now
+    ASSERT_TRUE(Lit().Empty());
+    ASSERT_EQ(drawing.wholeDirty, 0);
+    DrawSpriteStretched(c.left, c.top, c.destWidth, c.destHeight, c.sourceX, c.sourceY, c.width, c.height, 1);
+    EXPECT_EQ(drawing.wholeDirty, 0) << "a stretched cell made the next clear a whole one";
+    int wrong = 0;
+    for (int y = 0; y < surf.height && wrong < 5; ++y)
+      for (int x = 0; x < surf.width && wrong < 5; ++x) {
+        uint32_t expected = 0;
+        if (x >= c.left && x < c.left + c.destWidth && y >= c.top && y < c.top + c.destHeight) {
+          const int64_t sx = c.sourceX + (x - c.left) * c.width / c.destWidth;
+          const int64_t sy = c.sourceY + (y - c.top) * c.height / c.destHeight;
+          if (sx >= 0 && sy >= 0 && sx < s.width && sy < s.height) expected = s.pixels[static_cast<size_t>(sy * 9 + sx)];
+        }
+        if (Pixel(x, y) != expected) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << Pixel(x, y) << ", expected " << expected;
+          ++wrong;
+        }
+      }
+    ClearCanvas();
+    EXPECT_TRUE(Lit().Empty()) << "the clear left some of the cell";
+  }
+}
+
 } // namespace

@@ -290,10 +290,11 @@ void CapsuleLine(const Target& t, double x0, double y0, double x1, double y1, do
         const double ux = x - x0;
         const double coverage = reach - std::fabs((ux * dy - crossY) * invLen);
         const int rounded = static_cast<int>(coverage * 256.0 + 0.5);
-        if (rounded <= 0) continue;
-        const uint32_t a = rounded > 256 ? 256u : static_cast<uint32_t>(rounded), na = 256u - a;
+        const uint32_t a = rounded < 0 ? 0u : rounded > 256 ? 256u : static_cast<uint32_t>(rounded), na = 256u - a;
         const uint32_t p = row[x];
-        row[x] = (((rb * a + (p & 0xFF00FFu) * na) >> 8) & 0xFF00FFu) | (((g * a + (p & 0x00FF00u) * na) >> 8) & 0x00FF00u);
+        const uint32_t mixed =
+            (((rb * a + (p & 0xFF00FFu) * na) >> 8) & 0xFF00FFu) | (((g * a + (p & 0x00FF00u) * na) >> 8) & 0x00FF00u);
+        row[x] = a == 0 ? p : mixed;
       }
       continue;
     }

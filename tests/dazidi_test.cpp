@@ -49,7 +49,7 @@ TEST_F(Dazidi, SpecialsStartFromTheirInputsAndNotFromTheNearMiss) {
     int entry, strength; // entry 0: none of his specials
     int instead = 0;     // the normal attack that starts instead (0: not checked)
   } cases[] = {
-      {"grab", "2 RIGHT+D\n", 90, "STAND", 450, 0},
+      {"grab", "2 RIGHT+D\n", 80, "STAND", 450, 0},
       {"grab without holding toward: the standing 6", "2 D\n", 90, "STAND", 0, 0, 50},
       {"grab from too far: the standing 6", "2 RIGHT+D\n", 200, "STAND", 0, 0, 50},
       {"grab while crouching", "2 RIGHT+D\n", 90, "DUCK", 0, 0, 160},

@@ -294,6 +294,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=2, help="matches played at once")
     parser.add_argument("--out", default=None, help="report directory (default BUILD/balance)")
     parser.add_argument("--fighters", default="", help="roster numbers, e.g. 4,9 (default: every built one)")
+    parser.add_argument("--focus", default="",
+                        help="roster numbers: play only the pairings one of them is in (their rows are whole, "
+                             "the others' are not)")
     args = parser.parse_args()
     exe = os.path.abspath(os.path.join(args.build, "kvo_system"))
     game_dir = os.path.abspath(os.path.join(args.build, "game"))
@@ -305,7 +308,8 @@ def main():
     if not fighters:
         raise SystemExit("no built fighters to pit against each other")
     print("fighters:", " ".join(NAMES[f - 1] for f in fighters))
-    pairs = [(a, b) for a in fighters for b in fighters]
+    focus = {int(x) for x in args.focus.split(",") if x}
+    pairs = [(a, b) for a in fighters for b in fighters if not focus or a in focus or b in focus]
     pairings = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         jobs = {pool.submit(run_pairing, exe, game_dir, a, b, args.rounds): (a, b) for a, b in pairs}

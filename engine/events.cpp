@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/hooks.h"
 #include "engine/sound.h"
 
 FrameEvents frameEvents;
@@ -30,6 +31,9 @@ void PlayFrameEvents() {
       case FrameEventKind::kSound: PlaySampleNow(e.text.View()); break;
       case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
       case FrameEventKind::kStopMusic: StopMusicNow(); break;
+      case FrameEventKind::kGame:
+        if (gameHooks.playEvent) gameHooks.playEvent(e.text.View());
+        break;
     }
   }
   frameEvents.count = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// What a game step asks of the world outside it: sounds, music changes and
-// log lines. While a step runs they are written into the frame's event list
+// What a game step asks of the world outside it: sounds, music changes, log
+// lines and the game's own records kept outside the step (the cabinet's
+// books). While a step runs they are written into the frame's event list
 // instead of being carried out; the main loop plays the list after the step
 // (trace events, the sound device, the log file), in the order the step wrote
 // it, and a sync test's re-step writes nothing (engine/synctest.h). Outside a
@@ -11,7 +12,8 @@
 
 #include "engine/fixed_text.h"
 
-enum class FrameEventKind : int16_t { kLog, kSound, kMusic, kStopMusic };
+// kGame: a text the game itself carries out after the step (gameHooks.playEvent).
+enum class FrameEventKind : int16_t { kLog, kSound, kMusic, kStopMusic, kGame };
 
 struct FrameEvent {
   FrameEventKind kind = FrameEventKind::kLog;

@@ -12,7 +12,9 @@
 #include "engine/json.h"
 #include "engine/keyconfig.h"
 #include "engine/text.h"
+#include "game/books.h"
 #include "game/gameflow.h"
+#include "game/roster.h"
 #include "platform/platform.h"
 
 ServiceMenu service;
@@ -21,13 +23,15 @@ namespace {
 
 constexpr double kTextScale = 0.06;
 constexpr int kColumns = 64, kRows = 32;
-constexpr int kMainRows = 4;                       // SETTINGS, CONTROLS, INPUT TEST, EXIT
+constexpr int kMainRows = 5;                       // the pages, then EXIT
 constexpr int kSettingsExitRow = kServiceSettingCount;
 constexpr int kControlsDefaultRow = kControlCount;  // DEFAULT KEYS
 constexpr int kControlsBackRow = kControlCount + 1;
 constexpr double kLeaveHoldMs = 1500;
 
-const char* const kMainItems[kMainRows] = {"SETTINGS", "CONTROLS", "INPUT TEST", "EXIT"};
+const char* const kMainItems[kMainRows] = {"SETTINGS", "CONTROLS", "INPUT TEST", "BOOKS", "EXIT"};
+const int16_t kMainPages[kMainRows - 1] = {kServiceSettings, kServiceControls, kServiceInputTest, kServiceBooks};
+constexpr int kBooksClearRow = 0, kBooksBackRow = 1;
 
 void Text(double x, double y, std::string_view text, int colour) {
   DrawText(x, y, text, colour, 1, kTextScale, kColumns, kRows);
@@ -53,6 +57,15 @@ bool Chosen() { return Pressed(1) || StartPressed(); }
 
 void Say(const std::string& text) { service.message = std::string_view(text).substr(0, 95); }
 
+// A books date as the vector font can draw it: "2026.12.13" (it has no dash).
+std::string DateText(std::string_view date) {
+  if (date.empty()) return "TODAY";
+  std::string text(date);
+  for (char& c : text)
+    if (c == '-') c = '.';
+  return text;
+}
+
 void MoveRow(int rows) {
   if (Moved(&PlayerInput::stickY, -1)) service.row = static_cast<int16_t>((service.row + rows - 1) % rows);
   if (Moved(&PlayerInput::stickY, 1)) service.row = static_cast<int16_t>((service.row + 1) % rows);
@@ -64,13 +77,14 @@ void OpenPage(int16_t page) {
   service.capturing = 0;
   service.conflictControl = -1;
   service.leaveHeld = 0;
+  service.clearAsked = 0;
 }
 
 void BackToAttract() {
   service.active = 0;
   // The attract sequence starts over at its title, whatever it showed.
   if (game.gameState == kStateFight) game.gameState = kStateNone;
-  SetDemoMode(0);
+  SetDemoMode(1);
   game.attractMode = 1;
   game.phase = "TITLE";
   game.phaseTimer = 0;
@@ -99,9 +113,7 @@ void LeaveMenu() {
 void UpdateMain() {
   MoveRow(kMainRows);
   if (!Chosen()) return;
-  if (service.row == 0) OpenPage(kServiceSettings);
-  else if (service.row == 1) OpenPage(kServiceControls);
-  else if (service.row == 2) OpenPage(kServiceInputTest);
+  if (service.row < kMainRows - 1) OpenPage(kMainPages[service.row]);
   else LeaveMenu();
 }
 
@@ -222,6 +234,39 @@ void UpdateInputTest() {
   if (service.leaveHeld >= kLeaveHoldMs) OpenPage(kServiceMain);
 }
 
+// Books: CLEAR BOOKS asks twice before the figures since their date go.
+void UpdateBooks() {
+  const int16_t before = service.row;
+  MoveRow(2);
+  if (service.row != before && service.clearAsked > 0) {
+    service.clearAsked = 0;
+    Say("NOT CLEARED");
+  }
+  if (Pressed(2)) {
+    if (service.clearAsked > 0) {
+      service.clearAsked = 0;
+      Say("NOT CLEARED");
+    } else {
+      OpenPage(kServiceMain);
+    }
+    return;
+  }
+  if (!Chosen()) return;
+  if (service.row == kBooksBackRow) {
+    OpenPage(kServiceMain);
+  } else if (service.clearAsked == 0) {
+    service.clearAsked = 1;
+    Say("CLEAR THE BOOKS SINCE " + DateText(books.sinceDate.View()) + "? BUTTON 1 AGAIN. BUTTON 2 KEEPS");
+  } else if (service.clearAsked == 1) {
+    service.clearAsked = 2;
+    Say("SURE? THE FIGURES SINCE THEN GO. BUTTON 1 CLEARS. BUTTON 2 KEEPS");
+  } else {
+    service.clearAsked = 0;
+    BookClear();
+    Say("BOOKS CLEARED");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 
@@ -316,6 +361,52 @@ void DrawInputTest() {
   DrawFooter("HOLD PLAYER 1 START TO GO BACK");
 }
 
+// Two columns of figures: the cabinet's on the left, the fights per fighter
+// on the right, each since the books' date and in total.
+void DrawBooks() {
+  DrawHeader("BOOKS");
+  const BookFigures& a = books.since;
+  const BookFigures& t = books.total;
+  Text(2, 3.2, "SINCE " + DateText(books.sinceDate.View()), 7);
+  Text(2, 4.4, "TOTAL SINCE " + DateText(books.firstDate.View()), 7);
+  Text(20, 6, "SINCE", 15);
+  Text(29, 6, "TOTAL", 15);
+  const std::string figures[][3] = {
+      {"COINS", FormatNumber(a.coins), FormatNumber(t.coins)},
+      {"CREDITS PLAYED", FormatNumber(a.credits), FormatNumber(t.credits)},
+      {"1 PLAYER STARTS", FormatNumber(a.starts), FormatNumber(t.starts)},
+      {"2 PLAYER STARTS", FormatNumber(a.joins), FormatNumber(t.joins)},
+      {"CONTINUES", FormatNumber(a.continues), FormatNumber(t.continues)},
+      {"PLAY TIME", BookTimeText(a.playSeconds), BookTimeText(t.playSeconds)},
+      {"AVERAGE GAME", BookTimeText(a.starts > 0 ? a.playSeconds / a.starts : 0),
+       BookTimeText(t.starts > 0 ? t.playSeconds / t.starts : 0)},
+  };
+  double y = 7.6;
+  for (const auto& row : figures) {
+    Text(2, y, row[0], 9);
+    Text(20, y, row[1], 10);
+    Text(29, y, row[2], 10);
+    y += 1.4;
+  }
+  Text(39, 6, "FIGHTS", 15);
+  Text(49, 6, "SINCE", 15);
+  Text(57, 6, "TOTAL", 15);
+  for (int n = 1; n <= 12; ++n) {
+    const double fy = 6 + 1.4 * n;
+    Text(39, fy, rosterTables.fighterName[n].View(), 9);
+    Text(49, fy, FormatNumber(a.fights[n]), 10);
+    Text(57, fy, FormatNumber(t.fights[n]), 10);
+  }
+  const char* const rows[2] = {"CLEAR BOOKS", "BACK"};
+  for (int i = 0; i < 2; ++i) {
+    const double ry = 19 + 2 * i;
+    const bool here = service.row == i;
+    if (here) Cursor(0.5, ry);
+    Text(2, ry, rows[i], here ? (i == kBooksClearRow && service.clearAsked > 0 ? 12 : 14) : 9);
+  }
+  DrawFooter("STICK UP DOWN. BUTTON 1 CHOOSES. BUTTON 2 BACK");
+}
+
 } // namespace
 
 
@@ -356,6 +447,7 @@ void UpdateServiceMenu() {
     case kServiceSettings: UpdateSettings(); break;
     case kServiceControls: UpdateControls(); break;
     case kServiceInputTest: UpdateInputTest(); break;
+    case kServiceBooks: UpdateBooks(); break;
     default: UpdateMain(); break;
   }
 }
@@ -366,6 +458,7 @@ void DrawServiceMenu() {
     case kServiceSettings: DrawSettings(); break;
     case kServiceControls: DrawControls(); break;
     case kServiceInputTest: DrawInputTest(); break;
+    case kServiceBooks: DrawBooks(); break;
     default: DrawMain(); break;
   }
 }
@@ -376,5 +469,6 @@ void TraceServiceSection(JsonOut& out) {
   out.Field("row", service.row);
   out.Field("capturing", service.capturing);
   out.Field("message", service.message.View());
+  out.Field("clearAsked", service.clearAsked);
   out.EndObject();
 }

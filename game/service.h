@@ -2,8 +2,9 @@
 // The operator's service menu: F2 from the attract sequence (or --service).
 // Its pages: SETTINGS (the values of kvo.conf and fyr.conf an operator
 // tunes), CONTROLS (each player's keys, remapped by pressing the new key) and
-// INPUT TEST (every direction and button lit while held). Driven by either
-// player's stick and buttons; leaving returns to the attract sequence.
+// INPUT TEST (every direction and button lit while held), BOOKS (what the
+// cabinet has earned, game/books.h). Driven by either player's stick and
+// buttons; leaving returns to the attract sequence.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,12 +30,19 @@ struct ServiceMenu {
   int16_t conflictKey = 0;
   int16_t keysChanged = 0;
   double leaveHeld = 0;     // input test: ms start of player 1 has been held
+  int16_t clearAsked = 0;   // books: CLEAR BOOKS chosen once (1) or twice (2)
   double value[kServiceSettingCount] = {};     // as shown and changed
   double original[kServiceSettingCount] = {};  // as the menu was entered
   FixedText<96> message;    // the line at the foot of the page
 };
 
-enum : int16_t { kServiceMain = 0, kServiceSettings = 1, kServiceControls = 2, kServiceInputTest = 3 };
+enum : int16_t {
+  kServiceMain = 0,
+  kServiceSettings = 1,
+  kServiceControls = 2,
+  kServiceInputTest = 3,
+  kServiceBooks = 4,
+};
 
 extern ServiceMenu service;
 

@@ -55,6 +55,7 @@ std::string Downs(int from, int n) {
   return keys;
 }
 
+// (From the main page's first entry UP wraps round to EXIT.)
 bool InMenu(const std::string& line) { return line.find("\"service\":{") != std::string::npos; }
 
 TEST(ServiceMenu, AChangedSettingIsSavedAloneWithEveryOtherLineKept) {
@@ -64,7 +65,7 @@ TEST(ServiceMenu, AChangedSettingIsSavedAloneWithEveryOtherLineKept) {
   ASSERT_NE(kvoBefore.find("\nmusic volume 80\n"), std::string::npos);
   // Settings; music volume up one step (80 -> 85); down to BLOOD (row 13)
   // and off; back; down to EXIT; leave.
-  std::string keys = "10 Z\n20 RIGHT\n" + Downs(30, 13) + "90 LEFT\n100 X\n" + Downs(110, 3) + "130 Z\n";
+  std::string keys = "10 Z\n20 RIGHT\n" + Downs(30, 13) + "90 LEFT\n100 X\n110 UP\n130 Z\n";
   MenuRun run = RunMenu(dir, keys, 200);
   ASSERT_TRUE(run.ran);
   ASSERT_GE(run.trace.size(), 200u);
@@ -90,7 +91,7 @@ TEST(ServiceMenu, LimitsHoldAndNothingChangedWritesNothing) {
   EXPECT_NE(high.trace[105].find("\"maxRoundsToWin\":5"), std::string::npos);
 
   TempDir again;
-  keys = "10 Z\n" + Downs(20, 11) + "70 RIGHT\n80 LEFT\n90 X\n" + Downs(100, 3) + "120 Z\n";
+  keys = "10 Z\n" + Downs(20, 11) + "70 RIGHT\n80 LEFT\n90 X\n100 UP\n120 Z\n";
   const std::string fyrBefore = ReadFile(std::string(KVO_GAME_DIR) + "/fyr.conf");
   MenuRun same = RunMenu(again, keys, 150);
   ASSERT_TRUE(same.ran);
@@ -105,7 +106,7 @@ TEST(ServiceMenu, AKeyTakenAlreadyIsSwappedOrRefused) {
   const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
   // Controls; row 0 (left) of player 1: choose, let go, press J.
   const std::string start = "10 DOWN\n20 Z\n30 Z\n40-42 J\n";
-  const std::string leave = "70 X\n" + Downs(80, 3) + "100 Z\n";
+  const std::string leave = "70 X\n80 UP\n100 Z\n";
   {
     TempDir dir;
     MenuRun run = RunMenu(dir, start + "55 Z\n" + leave, 130);
@@ -132,7 +133,7 @@ TEST(ServiceMenu, ARemappedKeyIsSavedAndPlaysInTheNextStart) {
   TempDir dir;
   // Controls; down to button 1 (row 4); choose; press Q; back; leave with
   // start (Z is nobody's button 1 any more).
-  const std::string keys = "10 DOWN\n20 Z\n" + Downs(30, 4) + "50 Z\n60-62 Q\n70 X\n" + Downs(80, 3) + "100 RETURN\n";
+  const std::string keys = "10 DOWN\n20 Z\n" + Downs(30, 4) + "50 Z\n60-62 Q\n70 X\n80 UP\n100 RETURN\n";
   MenuRun run = RunMenu(dir, keys, 130);
   ASSERT_TRUE(run.ran);
   const std::string saved = ReadFile(run.game + "/kvo.conf");
@@ -160,7 +161,7 @@ TEST(ServiceMenu, AReadOnlySettingsFileIsKeptAndTheReasonShown) {
   TempDir dir;
   const std::string fyrBefore = ReadFile(std::string(KVO_GAME_DIR) + "/fyr.conf");
   // Blood off, back, exit: refused; exit again leaves unsaved.
-  std::string keys = "10 Z\n" + Downs(20, 13) + "80 LEFT\n90 X\n" + Downs(100, 3) + "120 Z\n140 Z\n";
+  std::string keys = "10 Z\n" + Downs(20, 13) + "80 LEFT\n90 X\n100 UP\n120 Z\n140 Z\n";
   MenuRun run = RunMenu(dir, keys, 170, [](const std::string& game) {
     ::chmod((game + "/fyr.conf").c_str(), 0444);
   });

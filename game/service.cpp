@@ -3,6 +3,7 @@
 // it reads the same at any window size.
 #include "game/service.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/canvas.h"
@@ -11,6 +12,8 @@
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/keyconfig.h"
+#include "engine/sound.h"
+#include "engine/sound_names.h"
 #include "engine/text.h"
 #include "game/books.h"
 #include "game/gameflow.h"
@@ -23,14 +26,19 @@ namespace {
 
 constexpr double kTextScale = 0.06;
 constexpr int kColumns = 64, kRows = 32;
-constexpr int kMainRows = 5;                       // the pages, then EXIT
+constexpr int kMainRows = 7;                       // the pages, then EXIT
 constexpr int kSettingsExitRow = kServiceSettingCount;
 constexpr int kControlsDefaultRow = kControlCount;  // DEFAULT KEYS
 constexpr int kControlsBackRow = kControlCount + 1;
 constexpr double kLeaveHoldMs = 1500;
 
-const char* const kMainItems[kMainRows] = {"SETTINGS", "CONTROLS", "INPUT TEST", "BOOKS", "EXIT"};
-const int16_t kMainPages[kMainRows - 1] = {kServiceSettings, kServiceControls, kServiceInputTest, kServiceBooks};
+const char* const kMainItems[kMainRows] = {"SETTINGS", "CONTROLS", "INPUT TEST", "SOUND TEST", "SCREEN TEST", "BOOKS", "EXIT"};
+const int16_t kMainPages[kMainRows - 1] = {kServiceSettings,  kServiceControls,   kServiceInputTest,
+                                           kServiceSoundTest, kServiceScreenTest, kServiceBooks};
+// Sound test rows.
+enum { kSoundSampleRow, kSoundTrackRow, kSoundVolumeRow, kSoundMusicOnRow, kSoundStopRow, kSoundBackRow, kSoundRows };
+constexpr int kVolumeSetting = 0, kMusicOnSetting = 1;  // rows of SETTINGS shared with the sound test
+constexpr double kScreenHintMs = 4000;
 constexpr int kBooksClearRow = 0, kBooksBackRow = 1;
 
 void Text(double x, double y, std::string_view text, int colour) {
@@ -78,6 +86,12 @@ void OpenPage(int16_t page) {
   service.conflictControl = -1;
   service.leaveHeld = 0;
   service.clearAsked = 0;
+  // A track the sound test started stops with its page.
+  if (service.page != kServiceSoundTest && service.trackPlaying == 1) {
+    StopMusic();
+    service.trackPlaying = 0;
+  }
+  service.pageTime = 0;
 }
 
 void BackToAttract() {
@@ -234,6 +248,64 @@ void UpdateInputTest() {
   if (service.leaveHeld >= kLeaveHoldMs) OpenPage(kServiceMain);
 }
 
+int StickX() { return Moved(&PlayerInput::stickX, -1) ? -1 : Moved(&PlayerInput::stickX, 1) ? 1 : 0; }
+
+int16_t Wrapped(int value, int count) { return static_cast<int16_t>((value % count + count) % count); }
+
+// Sound test: a sample or a track chosen with left and right, played with
+// button 1; the music's volume and switch are the settings' own (saved on
+// leaving like every setting).
+void UpdateSoundTest() {
+  MoveRow(kSoundRows);
+  const int x = StickX();
+  const int row = service.row;
+  if (row == kSoundSampleRow && x != 0) service.sampleChoice = Wrapped(service.sampleChoice + x, kSoundSampleCount);
+  if (row == kSoundTrackRow && x != 0) service.trackChoice = Wrapped(service.trackChoice + x, kMusicTrackCount);
+  if ((row == kSoundVolumeRow || row == kSoundMusicOnRow) && x != 0) {
+    const int setting = row == kSoundVolumeRow ? kVolumeSetting : kMusicOnSetting;
+    service.value[setting] = SteppedSettingValue(setting, service.value[setting], x);
+    ApplySettingValue(setting, service.value[setting]);
+    service.saveFailed = 0;
+  }
+  if (Pressed(2) || (row == kSoundBackRow && Chosen())) {
+    OpenPage(kServiceMain);
+    return;
+  }
+  if (!Chosen()) return;
+  if (row == kSoundSampleRow) {
+    PlaySample(kSoundSamples[service.sampleChoice]);
+    Say(std::string("PLAYING ") + kSoundSamples[service.sampleChoice]);
+  } else if (row == kSoundTrackRow) {
+    if (kvo.musicOn == 0) {
+      Say("MUSIC IS OFF");
+      return;
+    }
+    // The menu plays the track also where the attract sequence is kept quiet.
+    sound.musicQuiet = 0;
+    PlayMusic(kMusicTracks[service.trackChoice].name, 1);
+    service.trackPlaying = 1;
+    Say(std::string("PLAYING ") + kMusicTracks[service.trackChoice].name);
+  } else if (row == kSoundStopRow) {
+    StopMusic();
+    service.trackPlaying = 0;
+    Say("MUSIC STOPPED");
+  }
+}
+
+// Screen test: button 1 (or left, right) the next pattern, button 2 back.
+void UpdateScreenTest() {
+  service.pageTime += engine.rawFrameDelta;
+  if (Pressed(2)) {
+    OpenPage(kServiceMain);
+    return;
+  }
+  const int x = StickX();
+  if (Chosen() || x != 0) {
+    service.screenPattern = Wrapped(service.screenPattern + (x < 0 ? -1 : 1), 2);
+    service.pageTime = 0;
+  }
+}
+
 // Books: CLEAR BOOKS asks twice before the figures since their date go.
 void UpdateBooks() {
   const int16_t before = service.row;
@@ -284,10 +356,10 @@ void DrawMain() {
   DrawHeader("");
   for (int i = 0; i < kMainRows; ++i) {
     const bool here = service.row == i;
-    if (here) Cursor(8, 6 + 2.5 * i);
-    Text(10, 6 + 2.5 * i, kMainItems[i], here ? 14 : 9);
+    if (here) Cursor(8, 5 + 2.2 * i);
+    Text(10, 5 + 2.2 * i, kMainItems[i], here ? 14 : 9);
   }
-  Text(10, 20, "CHANGES ARE SAVED WHEN YOU EXIT", 7);
+  Text(10, 22, "CHANGES ARE SAVED WHEN YOU EXIT", 7);
   DrawFooter("STICK UP DOWN. BUTTON 1 OR START CHOOSES");
 }
 
@@ -359,6 +431,127 @@ void DrawInputTest() {
     }
   }
   DrawFooter("HOLD PLAYER 1 START TO GO BACK");
+}
+
+// A list of names around the chosen one, the chosen one lit.
+template <class Name>
+void DrawNameList(double x, double top, int rows, int chosen, int count, Name name) {
+  const int first = std::clamp(chosen - rows / 2, 0, count > rows ? count - rows : 0);
+  for (int i = 0; i < rows && first + i < count; ++i) {
+    const int n = first + i;
+    Text(x, top + 1.2 * i, std::to_string(n + 1) + " " + name(n), n == chosen ? 14 : 8);
+  }
+}
+
+void DrawSoundTest() {
+  DrawHeader("SOUND TEST");
+  const char* const labels[kSoundRows] = {"SAMPLE", "MUSIC", "MUSIC VOLUME", "MUSIC", "STOP MUSIC", "BACK"};
+  for (int i = 0; i < kSoundRows; ++i) {
+    const double y = 4 + 2 * i;
+    const bool here = service.row == i;
+    if (here) Cursor(0.5, y);
+    Text(2, y, labels[i], here ? 14 : 9);
+    std::string value;
+    if (i == kSoundSampleRow) value = kSoundSamples[service.sampleChoice];
+    if (i == kSoundTrackRow) value = kMusicTracks[service.trackChoice].name;
+    if (i == kSoundVolumeRow) value = SettingValueText(kVolumeSetting, service.value[kVolumeSetting]);
+    if (i == kSoundMusicOnRow) value = SettingValueText(kMusicOnSetting, service.value[kMusicOnSetting]);
+    if (!value.empty()) Text(15, y, value, here ? 15 : 10);
+  }
+  Text(2, 17, "SOUNDS " + std::to_string(kSoundSampleCount) + "  TRACKS " + std::to_string(kMusicTrackCount), 7);
+  // The list the cursor is on (the samples unless it is on the tracks).
+  const bool tracks = service.row == kSoundTrackRow;
+  Text(38, 3, tracks ? "TRACKS" : "SOUNDS", 15);
+  if (tracks) {
+    DrawNameList(38, 4.4, 19, service.trackChoice, kMusicTrackCount,
+                                   [](int n) { return std::string(kMusicTracks[n].name); });
+  } else {
+    DrawNameList(38, 4.4, 19, service.sampleChoice, kSoundSampleCount,
+                                    [](int n) { return std::string(kSoundSamples[n]); });
+  }
+  DrawFooter("LEFT RIGHT CHOOSE. BUTTON 1 PLAYS. BUTTON 2 BACK");
+}
+
+uint32_t PaletteColour(int index) {
+  uint32_t rgb = 0;
+  PaletteRgb(index, rgb);
+  return rgb;
+}
+
+// The palette entry nearest to a colour (for the bars).
+int NearestPaletteEntry(uint32_t want) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 513; ++i) {
+    const uint32_t c = PaletteColour(i);
+    long d = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const long a = static_cast<long>((c >> shift) & 0xFF) - static_cast<long>((want >> shift) & 0xFF);
+      d += a * a;
+    }
+    if (bestDistance < 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void Fill(double x1, double y1, double x2, double y2, uint32_t rgb) { ScreenRect(x1, y1, x2, y2, rgb, true); }
+
+// The crosshatch in whole pixels of the surface: square cells from the
+// centre out, a frame on the outermost pixels, a circle and the diagonals'
+// corners, so geometry, convergence and focus can be set.
+void DrawCrosshatch(int w, int h) {
+  const uint32_t white = 0xFFFFFF;
+  const int cell = std::max(8, h / 12);
+  const int cx = w / 2, cy = h / 2;
+  for (int x = cx % cell; x < w; x += cell) Fill(x, 0, x, h - 1, white);
+  for (int y = cy % cell; y < h; y += cell) Fill(0, y, w - 1, y, white);
+  Fill(0, 0, w - 1, 0, white);
+  Fill(0, h - 1, w - 1, h - 1, white);
+  Fill(0, 0, 0, h - 1, white);
+  Fill(w - 1, 0, w - 1, h - 1, white);
+  ScreenCircle(cx, cy, h * 0.45, white);
+  ScreenCircle(cx, cy, std::max(2, h / 160), white);
+}
+
+// Colour bars: the eight classic bars in the palette's nearest entries over
+// the upper part, under them every palette entry as a swatch, row after row.
+void DrawColourBars(int w, int h) {
+  const uint32_t bars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x000000};
+  const int barBottom = h * 55 / 100;
+  for (int i = 0; i < 8; ++i)
+    Fill(w * i / 8, 0, w * (i + 1) / 8 - 1, barBottom, PaletteColour(NearestPaletteEntry(bars[i])));
+  // A grey ramp in sixteen steps.
+  const int rampBottom = h * 62 / 100;
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t g = static_cast<uint32_t>(i * 17);
+    Fill(w * i / 16, barBottom + 2, w * (i + 1) / 16 - 1, rampBottom, g << 16 | g << 8 | g);
+  }
+  constexpr int kColumns = 33, kRowsOfSwatches = 16;  // 528 places for 513 entries
+  const int top = rampBottom + 4;
+  for (int i = 0; i < 513; ++i) {
+    const int c = i % kColumns, r = i / kColumns;
+    const int x1 = w * c / kColumns, x2 = w * (c + 1) / kColumns - 2;
+    const int y1 = top + (h - top) * r / kRowsOfSwatches, y2 = top + (h - top) * (r + 1) / kRowsOfSwatches - 2;
+    Fill(x1, y1, x2, y2, PaletteColour(i));
+  }
+}
+
+void DrawScreenTest() {
+  const int w = engine.screenWidth, h = engine.screenHeight;
+  if (service.screenPattern == 0) DrawCrosshatch(w, h);
+  else DrawColourBars(w, h);
+  // How to go on, for a moment, on black in the middle.
+  if (service.pageTime < kScreenHintMs) {
+    Fill(w * 0.2, h * 0.44, w * 0.8, h * 0.56, 0x000000);
+    const double cx = kColumns / 2.0;
+    const std::string_view title = service.screenPattern == 0 ? "CROSSHATCH" : "COLOUR BARS";
+    Text(cx - title.size() / 2.0, 14.3, title, 15);
+    constexpr std::string_view hint = "BUTTON 1 NEXT. BUTTON 2 BACK";
+    Text(cx - hint.size() / 2.0, 16, hint, 7);
+  }
 }
 
 // Two columns of figures: the cabinet's on the left, the fights per fighter
@@ -448,6 +641,8 @@ void UpdateServiceMenu() {
     case kServiceControls: UpdateControls(); break;
     case kServiceInputTest: UpdateInputTest(); break;
     case kServiceBooks: UpdateBooks(); break;
+    case kServiceSoundTest: UpdateSoundTest(); break;
+    case kServiceScreenTest: UpdateScreenTest(); break;
     default: UpdateMain(); break;
   }
 }
@@ -459,6 +654,8 @@ void DrawServiceMenu() {
     case kServiceControls: DrawControls(); break;
     case kServiceInputTest: DrawInputTest(); break;
     case kServiceBooks: DrawBooks(); break;
+    case kServiceSoundTest: DrawSoundTest(); break;
+    case kServiceScreenTest: DrawScreenTest(); break;
     default: DrawMain(); break;
   }
 }

@@ -2,8 +2,9 @@
 // The operator's service menu: F2 from the attract sequence (or --service).
 // Its pages: SETTINGS (the values of kvo.conf and fyr.conf an operator
 // tunes), CONTROLS (each player's keys, remapped by pressing the new key) and
-// INPUT TEST (every direction and button lit while held), BOOKS (what the
-// cabinet has earned, game/books.h). Driven by either player's stick and
+// INPUT TEST (every direction and button lit while held), SOUND TEST (every
+// sample and music track by name), SCREEN TEST (crosshatch and colour bars at
+// the window's size) and BOOKS (what the cabinet has earned, game/books.h). Driven by either player's stick and
 // buttons; leaving returns to the attract sequence.
 #include <cstdint>
 #include <string>
@@ -31,6 +32,11 @@ struct ServiceMenu {
   int16_t keysChanged = 0;
   double leaveHeld = 0;     // input test: ms start of player 1 has been held
   int16_t clearAsked = 0;   // books: CLEAR BOOKS chosen once (1) or twice (2)
+  int16_t sampleChoice = 0; // sound test: the sample and the track chosen
+  int16_t trackChoice = 0;
+  int16_t trackPlaying = 0;  // 1: a track the sound test started plays
+  int16_t screenPattern = 0;  // screen test: 0 crosshatch, 1 colour bars
+  double pageTime = 0;      // ms the page has been open
   double value[kServiceSettingCount] = {};     // as shown and changed
   double original[kServiceSettingCount] = {};  // as the menu was entered
   FixedText<96> message;    // the line at the foot of the page
@@ -42,6 +48,8 @@ enum : int16_t {
   kServiceControls = 2,
   kServiceInputTest = 3,
   kServiceBooks = 4,
+  kServiceSoundTest = 5,
+  kServiceScreenTest = 6,
 };
 
 extern ServiceMenu service;

@@ -169,7 +169,13 @@ TEST_F(BooksInProcess, SaveReadBackAndClear) {
   EXPECT_TRUE(std::regex_search(file, std::regex("^\"DATES\",\"\\d{4}-\\d\\d-\\d\\d\",\"2025-01-01\"\r\n")));
 }
 
-// --service; BOOKS is the fourth entry of the main page.
+// --service; BOOKS is the entry above EXIT on the main page.
+// The menu's part of a trace line, for the failure messages.
+std::string Menu(const std::string& line) {
+  const size_t at = line.find("\"service\":{");
+  return at == std::string::npos ? "(no menu)" : line.substr(at, line.find('}', at) - at + 1);
+}
+
 bool RunMenu(const TempDir& dir, const std::string& game, const std::string& keys, std::vector<std::string>& trace) {
   const std::string path = (dir.Path() / "trace.jsonl").string();
   const bool ran = RunIn(dir, game, "--service --frames 120 --trace " + path, keys);
@@ -182,7 +188,7 @@ bool RunMenu(const TempDir& dir, const std::string& game, const std::string& key
 TEST(Books, ClearBooksAsksTwiceAndKeepsTheTotals) {
   const std::string before =
       "\"DATES\",\"2026-11-02\",\"2026-01-15\"\r\n\"COINS\",12,340\r\n\"FIGHTS\",4,\"SKATO\",2,30\r\n";
-  const std::string toBooks = "10 DOWN\n14 DOWN\n18 DOWN\n22 Z\n";
+  const std::string toBooks = "10 UP\n14 UP\n22 Z\n";  // BOOKS: the entry above EXIT
   {
     // Chosen twice, then button 2: nothing cleared.
     TempDir dir;
@@ -191,9 +197,9 @@ TEST(Books, ClearBooksAsksTwiceAndKeepsTheTotals) {
     std::vector<std::string> trace;
     ASSERT_TRUE(RunMenu(dir, game, toBooks + "30 Z\n40 Z\n50 X\n", trace));
     EXPECT_NE(trace[35].find("\"message\":\"CLEAR THE BOOKS SINCE 2026.11.02? BUTTON 1 AGAIN"), std::string::npos)
-        << trace[35];
-    EXPECT_NE(trace[45].find("\"clearAsked\":2"), std::string::npos) << trace[45];
-    EXPECT_NE(trace[55].find("\"message\":\"NOT CLEARED\""), std::string::npos) << trace[55];
+        << Menu(trace[35]);
+    EXPECT_NE(trace[45].find("\"clearAsked\":2"), std::string::npos) << Menu(trace[45]);
+    EXPECT_NE(trace[55].find("\"message\":\"NOT CLEARED\""), std::string::npos) << Menu(trace[55]);
     EXPECT_EQ(ReadFile(game + "/books.data"), before);
   }
   {
@@ -202,7 +208,7 @@ TEST(Books, ClearBooksAsksTwiceAndKeepsTheTotals) {
     dir.Write("game/books.data", before);
     std::vector<std::string> trace;
     ASSERT_TRUE(RunMenu(dir, game, toBooks + "30 Z\n40 Z\n50 Z\n", trace));
-    EXPECT_NE(trace[55].find("\"message\":\"BOOKS CLEARED\""), std::string::npos) << trace[55];
+    EXPECT_NE(trace[55].find("\"message\":\"BOOKS CLEARED\""), std::string::npos) << Menu(trace[55]);
     const std::string after = ReadFile(game + "/books.data");
     EXPECT_EQ(Record(after, "DATES"), "\"DATES\",\"" + std::string(TodayText().View()) + "\",\"2026-01-15\"");
     EXPECT_EQ(Record(after, "COINS"), "\"COINS\",0,340");

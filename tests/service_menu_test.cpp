@@ -187,6 +187,31 @@ TEST(ServiceMenu, F2OpensTheMenuFromTheAttractSequenceOnly) {
   EXPECT_FALSE(InMenu(trace[15]));
 }
 
+// Sound test (the fourth entry): the third sample played on button 1, the
+// second track on the next row, the volume turned down there; leaving the
+// page stops the track, leaving the menu saves the volume.
+TEST(ServiceMenu, TheSoundTestPlaysEverySampleAndTrackByName) {
+  TempDir dir;
+  const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
+  const std::string keys = "10 DOWN\n14 DOWN\n18 DOWN\n22 Z\n30 RIGHT\n34 RIGHT\n40 Z\n" // smack3.wav
+                           "50 DOWN\n54 LEFT\n60 Z\n"                                   // end.mp3 (wraps round)
+                           "70 DOWN\n74 LEFT\n80 X\n90 UP\n100 Z\n";
+  MenuRun run = RunMenu(dir, keys, 130);
+  ASSERT_TRUE(run.ran);
+  auto events = [&](int from, int to) {
+    std::string all;
+    for (int f = from; f <= to; ++f) all += run.trace[f - 1].substr(run.trace[f - 1].find("\"events\":"));
+    return all;
+  };
+  EXPECT_NE(run.trace[44].find("\"message\":\"PLAYING smack3.wav\""), std::string::npos);
+  EXPECT_NE(events(40, 40).find("{\"sound\":\"smack3.wav\"}"), std::string::npos) << events(40, 40);
+  EXPECT_NE(events(60, 60).find("{\"music\":\"end.mp3\",\"loop\":1}"), std::string::npos) << events(60, 60);
+  EXPECT_NE(run.trace[76].find("\"musicVolume\":75"), std::string::npos);
+  EXPECT_NE(events(80, 80).find("{\"stopMusic\":1}"), std::string::npos) << events(80, 80);
+  EXPECT_FALSE(InMenu(run.trace[110]));
+  EXPECT_EQ(ReadFile(run.game + "/kvo.conf"), WithLine(kvoBefore, "music volume 80", "music volume 75"));
+}
+
 // Setting lines: the last line of a key is the one replaced, line ends and
 // comments stay, a missing line is added with the file's own line end.
 TEST(ServiceSettingLines, ReplaceTheLastLineOrAddOne) {

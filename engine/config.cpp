@@ -231,6 +231,14 @@ void LoadEngineConfig(const std::string& path) {
       }
       continue;
     }
+    // A pad button of a player ("pad 1 button 4 a"), the same way.
+    if (ConfigLineMatches(line, "pad ")) {
+      if (!ApplyPadLine(std::string_view(line).substr(4))) {
+        ReportEngineConfigError(line);
+        return;
+      }
+      continue;
+    }
     for (const EngineKey& k : kEngineKeys) {
       if (!ConfigLineMatches(line, k.key)) continue;
       std::string_view value = std::string_view(line).substr(std::string_view(k.key).size());

@@ -62,6 +62,9 @@ bool Moved(int16_t PlayerInput::*word, int direction) {
 bool Pressed(int button) { return player[1].button[button] == 1 || player[2].button[button] == 1; }
 bool StartPressed() { return player[1].startButton == 1 || player[2].startButton == 1; }
 bool Chosen() { return Pressed(1) || StartPressed(); }
+int StickX() { return Moved(&PlayerInput::stickX, -1) ? -1 : Moved(&PlayerInput::stickX, 1) ? 1 : 0; }
+
+int16_t Wrapped(int value, int count) { return static_cast<int16_t>((value % count + count) % count); }
 
 void Say(const std::string& text) { service.message = std::string_view(text).substr(0, 95); }
 
@@ -115,7 +118,8 @@ void BackToAttract() {
 void LeaveMenu() {
   if (service.saveFailed == 0) {
     std::string reason;
-    if (!SaveServiceSettings(service.value, service.original, service.keysChanged != 0, reason)) {
+    if (!SaveServiceSettings(service.value, service.original, service.keysChanged != 0, reason,
+                             service.padsChanged != 0)) {
       service.saveFailed = 1;
       Say(reason + " EXIT AGAIN TO LEAVE");
       return;
@@ -222,8 +226,13 @@ void UpdateControls() {
     return;
   }
   MoveRow(kControlCount + 2);
-  if (Moved(&PlayerInput::stickX, -1) || Moved(&PlayerInput::stickX, 1))
-    service.capturePlayer = static_cast<int16_t>(3 - service.capturePlayer);
+  // Left and right go through the four columns: player 1's key and pad,
+  // player 2's key and pad.
+  if (const int x = StickX(); x != 0) {
+    const int cell = Wrapped((service.capturePlayer - 1) * 2 + service.padColumn + x, 4);
+    service.capturePlayer = static_cast<int16_t>(cell / 2 + 1);
+    service.padColumn = static_cast<int16_t>(cell % 2);
+  }
   if (!Chosen()) {
     if (Pressed(2)) OpenPage(kServiceMain);
     return;
@@ -233,7 +242,23 @@ void UpdateControls() {
   } else if (service.row == kControlsDefaultRow) {
     ResetPlayerKeys();
     service.keysChanged = 1;
-    Say("DEFAULT KEYS");
+    service.padsChanged = 1;
+    Say("DEFAULT KEYS AND PAD BUTTONS");
+  } else if (service.padColumn == 1) {
+    // A pad button: each press gives the control the next one; the control
+    // that had it takes this one's, so no pad button presses two controls.
+    const int side = service.capturePlayer, control = service.row;
+    if (!PadControl(control)) {
+      Say("THE PAD MOVES WITH ITS D PAD AND LEFT STICK");
+      return;
+    }
+    const int next = (PadButtonOfControl(side, control) + 1) % kPadButtonCount;
+    const int other = SetPadButton(side, control, next);
+    service.padsChanged = 1;
+    service.saveFailed = 0;
+    std::string text = ControlText(side, control) + " IS PAD " + PadButtonName(next);
+    if (other >= 0) text += ". " + std::string(KeyControlName(other)) + " IS PAD " + PadButtonName(PadButtonOfControl(side, other));
+    Say(text);
   } else {
     service.capturing = 1;
     service.captureWaitRelease = 1;
@@ -248,9 +273,6 @@ void UpdateInputTest() {
   if (service.leaveHeld >= kLeaveHoldMs) OpenPage(kServiceMain);
 }
 
-int StickX() { return Moved(&PlayerInput::stickX, -1) ? -1 : Moved(&PlayerInput::stickX, 1) ? 1 : 0; }
-
-int16_t Wrapped(int value, int count) { return static_cast<int16_t>((value % count + count) % count); }
 
 // Sound test: a sample or a track chosen with left and right, played with
 // button 1; the music's volume and switch are the settings' own (saved on
@@ -388,8 +410,12 @@ void DrawSettings() {
 
 void DrawControls() {
   DrawHeader("CONTROLS");
-  Text(18, 3, "PLAYER 1", service.capturePlayer == 1 ? 15 : 7);
-  Text(34, 3, "PLAYER 2", service.capturePlayer == 2 ? 15 : 7);
+  constexpr double kColumn[3][2] = {{0, 0}, {12, 22}, {37, 47}};  // key and pad of each player
+  for (int p = 1; p <= 2; ++p) {
+    Text(kColumn[p][0], 2.8, p == 1 ? "PLAYER 1" : "PLAYER 2", service.capturePlayer == p ? 15 : 7);
+    Text(kColumn[p][0], 3.9, "KEY", service.capturePlayer == p && service.padColumn == 0 ? 15 : 7);
+    Text(kColumn[p][1], 3.9, "PAD", service.capturePlayer == p && service.padColumn == 1 ? 15 : 7);
+  }
   for (int i = 0; i < kControlCount + 2; ++i) {
     const double y = 4.6 + 1.5 * i;
     const bool here = service.row == i;
@@ -404,13 +430,15 @@ void DrawControls() {
     }
     Text(2, y, KeyControlName(i), here ? 14 : 9);
     for (int p = 1; p <= 2; ++p) {
-      const bool chosen = here && service.capturePlayer == p;
+      const bool chosen = here && service.capturePlayer == p && service.padColumn == 0;
       const bool waiting = chosen && service.capturing == 1;
-      Text(p == 1 ? 18 : 34, y, waiting ? "..." : KeyConfigName(KeyOfControl(playerKeySets[p], i)),
+      Text(kColumn[p][0], y, waiting ? "..." : KeyConfigName(KeyOfControl(playerKeySets[p], i)),
            waiting ? 12 : chosen ? 14 : 10);
+      const bool padChosen = here && service.capturePlayer == p && service.padColumn == 1;
+      Text(kColumn[p][1], y, PadControl(i) ? PadButtonName(PadButtonOfControl(p, i)) : "D PAD", padChosen ? 14 : PadControl(i) ? 10 : 8);
     }
   }
-  DrawFooter("LEFT RIGHT PLAYER. BUTTON 1 NEW KEY. F2 CANCELS");
+  DrawFooter("LEFT RIGHT COLUMN. BUTTON 1 NEW KEY OR NEXT PAD BUTTON. F2 CANCELS");
 }
 
 void DrawInputTest() {
@@ -420,6 +448,8 @@ void DrawInputTest() {
     const double x = p == 1 ? 4 : 34;
     Text(x, 3.5, p == 1 ? "PLAYER 1" : "PLAYER 2", 15);
     Text(x, 5, in.inputDevice.View(), 7);
+    const std::string pad = PlatformControllerName(p);
+    if (!pad.empty()) Text(x, 5.9, "PAD " + pad.substr(0, 24), 13);
     const bool lit[kControlCount] = {in.stickX < 0,      in.stickX > 0,      in.stickY < 0,      in.stickY > 0,
                                      in.button[1] > 0,   in.button[2] > 0,   in.button[3] > 0,   in.button[4] > 0,
                                      in.button[5] > 0,   in.button[6] > 0,   in.coinButton > 0,  in.startButton > 0};

@@ -30,6 +30,8 @@ struct ServiceMenu {
   int16_t conflictControl = -1;
   int16_t conflictKey = 0;
   int16_t keysChanged = 0;
+  int16_t padColumn = 0;    // controls: 0 the player's key, 1 his pad's button
+  int16_t padsChanged = 0;
   double leaveHeld = 0;     // input test: ms start of player 1 has been held
   int16_t clearAsked = 0;   // books: CLEAR BOOKS chosen once (1) or twice (2)
   int16_t sampleChoice = 0; // sound test: the sample and the track chosen
@@ -106,4 +108,7 @@ void SetKeyLine(std::string& contents, int side, int control);
 // when keysChanged). Each file goes through SaveFileAtomically; a file that
 // cannot be written keeps its old contents. False with the reason (already
 // logged) in reason.
-bool SaveServiceSettings(const double* value, const double* original, bool keysChanged, std::string& reason);
+bool SaveServiceSettings(const double* value, const double* original, bool keysChanged, std::string& reason,
+                         bool padsChanged = false);
+// The pad lines of a settings text replaced as for SetSettingLine.
+void SetPadLine(std::string& contents, int side, int control);

@@ -172,10 +172,20 @@ void SetKeyLine(std::string& contents, int side, int control) {
   });
 }
 
-bool SaveServiceSettings(const double* value, const double* original, bool keysChanged, std::string& reason) {
+void SetPadLine(std::string& contents, int side, int control) {
+  ReplaceLastLine(contents, PadLineText(side, control), [&](std::string_view l) {
+    if (!ConfigLineMatches(l, "pad ")) return false;
+    std::string_view rest = l.substr(4);
+    int lineSide = 0, lineControl = 0;
+    return KeyLineTarget(rest, lineSide, lineControl) && lineSide == side && lineControl == control;
+  });
+}
+
+bool SaveServiceSettings(const double* value, const double* original, bool keysChanged, std::string& reason,
+                         bool padsChanged) {
   bool allSaved = true;
   for (int file = 0; file < 2; ++file) {
-    bool changed = file == 0 && keysChanged;
+    bool changed = file == 0 && (keysChanged || padsChanged);
     for (int i = 0; i < kServiceSettingCount; ++i)
       if (kSettings[i].file == file && value[i] != original[i]) changed = true;
     if (!changed) continue;
@@ -188,6 +198,10 @@ bool SaveServiceSettings(const double* value, const double* original, bool keysC
     if (file == 0 && keysChanged)
       for (int side = 1; side <= 2; ++side)
         for (int c = 0; c < kControlCount; ++c) SetKeyLine(contents, side, c);
+    if (file == 0 && padsChanged)
+      for (int side = 1; side <= 2; ++side)
+        for (int c = 0; c < kControlCount; ++c)
+          if (PadControl(c)) SetPadLine(contents, side, c);
     int error = 0;
     // A file the operator has marked read-only is left alone, also for a
     // program running with the rights to replace it.

@@ -212,6 +212,25 @@ TEST(ServiceMenu, TheSoundTestPlaysEverySampleAndTrackByName) {
   EXPECT_EQ(ReadFile(run.game + "/kvo.conf"), WithLine(kvoBefore, "music volume 80", "music volume 75"));
 }
 
+// Pad buttons: the third column of CONTROLS is player 1's pad; button 1 on
+// a button's row gives it the next pad button and the control that had that
+// one takes the old; saved as pad lines.
+TEST(ServiceMenu, APadButtonIsGivenWithASwapAndSavedAsPadLines) {
+  TempDir dir;
+  const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
+  // Controls; row 4 (button 1, pad x); right to the pad column; two presses:
+  // y (button 2 takes x), then leftshoulder (button 6 takes y).
+  const std::string keys = "10 DOWN\n20 Z\n" + Downs(30, 4) + "50 RIGHT\n60 Z\n70 Z\n80 X\n90 UP\n100 Z\n";
+  MenuRun run = RunMenu(dir, keys, 130);
+  ASSERT_TRUE(run.ran);
+  EXPECT_NE(run.trace[64].find("\"message\":\"P1 button 1 IS PAD y. button 2 IS PAD x\""), std::string::npos);
+  EXPECT_FALSE(InMenu(run.trace[120]));
+  std::string expected = WithLine(kvoBefore, "pad 1 button 1 x", "pad 1 button 1 leftshoulder");
+  expected = WithLine(expected, "pad 1 button 2 y", "pad 1 button 2 x");
+  expected = WithLine(expected, "pad 1 button 6 leftshoulder", "pad 1 button 6 y");
+  EXPECT_EQ(ReadFile(run.game + "/kvo.conf"), expected);
+}
+
 // Setting lines: the last line of a key is the one replaced, line ends and
 // comments stay, a missing line is added with the file's own line end.
 TEST(ServiceSettingLines, ReplaceTheLastLineOrAddOne) {

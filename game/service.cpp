@@ -412,12 +412,12 @@ void DrawControls() {
   DrawHeader("CONTROLS");
   constexpr double kColumn[3][2] = {{0, 0}, {12, 22}, {37, 47}};  // key and pad of each player
   for (int p = 1; p <= 2; ++p) {
-    Text(kColumn[p][0], 2.8, p == 1 ? "PLAYER 1" : "PLAYER 2", service.capturePlayer == p ? 15 : 7);
-    Text(kColumn[p][0], 3.9, "KEY", service.capturePlayer == p && service.padColumn == 0 ? 15 : 7);
-    Text(kColumn[p][1], 3.9, "PAD", service.capturePlayer == p && service.padColumn == 1 ? 15 : 7);
+    Text(kColumn[p][0], 2.5, p == 1 ? "PLAYER 1" : "PLAYER 2", service.capturePlayer == p ? 15 : 7);
+    Text(kColumn[p][0], 3.6, "KEY", service.capturePlayer == p && service.padColumn == 0 ? 15 : 7);
+    Text(kColumn[p][1], 3.6, "PAD", service.capturePlayer == p && service.padColumn == 1 ? 15 : 7);
   }
   for (int i = 0; i < kControlCount + 2; ++i) {
-    const double y = 4.6 + 1.5 * i;
+    const double y = 5.1 + 1.45 * i;
     const bool here = service.row == i;
     if (here) Cursor(0.5, y);
     if (i == kControlsDefaultRow) {
@@ -438,7 +438,7 @@ void DrawControls() {
       Text(kColumn[p][1], y, PadControl(i) ? PadButtonName(PadButtonOfControl(p, i)) : "D PAD", padChosen ? 14 : PadControl(i) ? 10 : 8);
     }
   }
-  DrawFooter("LEFT RIGHT COLUMN. BUTTON 1 NEW KEY OR NEXT PAD BUTTON. F2 CANCELS");
+  DrawFooter("LEFT RIGHT COLUMN. BUTTON 1 CHANGES. F2 CANCELS");
 }
 
 void DrawInputTest() {

@@ -391,7 +391,7 @@ void DrawSettings() {
   Text(25, 2.7, "DEFAULT", 7);
   Text(34, 2.7, "LIMITS", 7);
   for (int i = 0; i <= kServiceSettingCount; ++i) {
-    const double y = 4 + 1.3 * i;
+    const double y = 3.9 + 1.1 * i;
     const bool here = service.row == i;
     if (here) Cursor(0.5, y);
     if (i == kSettingsExitRow) {
@@ -399,10 +399,13 @@ void DrawSettings() {
       continue;
     }
     const ServiceSetting& s = ServiceSettingAt(i);
+    const SettingRule rule = ServiceSettingRule(i);
     Text(2, y, s.label, here ? 14 : 9);
     Text(19, y, SettingValueText(i, service.value[i]), service.value[i] != service.original[i] ? 14 : 10);
-    Text(25, y, SettingValueText(i, s.fallback), 7);
-    if (s.onOff != 1) Text(34, y, FormatNumber(s.lowest) + " TO " + FormatNumber(s.highest), 7);
+    Text(25, y, SettingValueText(i, rule.fallback), 7);
+    if (s.onOff != 1)
+      Text(34, y, FormatNumber(std::max(rule.tuneLowest, rule.lowest)) + " TO " +
+                      FormatNumber(std::min(rule.tuneHighest, rule.highest)), 7);
     if (s.atOnce != 1 && service.value[i] != service.original[i]) Text(47, y, "ON NEXT START", 13);
   }
   DrawFooter("STICK LEFT RIGHT CHANGES. BUTTON 2 BACK");

@@ -13,7 +13,7 @@
 #include "engine/fixed_text.h"
 
 // The settings the menu offers, in the order it lists them.
-inline constexpr int kServiceSettingCount = 18;
+inline constexpr int kServiceSettingCount = 21;
 
 struct ServiceMenu {
   int16_t active = 0;       // 1 while the menu owns the screen
@@ -80,12 +80,15 @@ struct ServiceSetting {
   const char* key;       // the line's key with its trailing blank; nullptr for an on/off line
   const char* offLine;   // on/off lines: the whole line for off and for on
   const char* onLine;
-  double lowest, highest, step, fallback;  // limits, change per press, default
   int16_t onOff;         // 1: shown as OFF / ON
   int16_t atOnce;        // 1: takes effect at once; 0: on next start
 };
 
 const ServiceSetting& ServiceSettingAt(int index);
+// The rules of its value, as the start-up reader of its file has them
+// (engine/config.h): limits, rounding, default, tuning range and step.
+struct SettingRule;
+SettingRule ServiceSettingRule(int index);
 // The value the game runs with now.
 double CurrentSettingValue(int index);
 // Sets the game's value (the settings that apply at once call this).

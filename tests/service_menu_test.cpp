@@ -6,12 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/config.h"
+#include "engine/engine.h"
 #include "game/service.h"
+#include "game/settings.h"
 #include "tests/test_support.h"
 #include "test_paths.h"
 
@@ -229,6 +233,37 @@ TEST(ServiceMenu, APadButtonIsGivenWithASwapAndSavedAsPadLines) {
   expected = WithLine(expected, "pad 1 button 2 y", "pad 1 button 2 x");
   expected = WithLine(expected, "pad 1 button 6 leftshoulder", "pad 1 button 6 y");
   EXPECT_EQ(ReadFile(run.game + "/kvo.conf"), expected);
+}
+
+// The menu and the start-up readers share the rules of every value: the
+// default the menu shows is what a start-up without the line runs with, the
+// line the menu writes at either end of its range reads back as that value,
+// and a step never leaves what a line may give.
+TEST(ServiceSettingRules, TheMenuAndTheReadersAgreeOnEveryValue) {
+  for (int i = 0; i < kServiceSettingCount; ++i) {
+    const ServiceSetting& s = ServiceSettingAt(i);
+    const SettingRule rule = ServiceSettingRule(i);
+    ASSERT_TRUE(rule.whole || rule.real) << s.label;
+    const char* file = s.file == 0 ? "kvo.conf" : "fyr.conf";
+    auto startWith = [&](const std::string& text) {
+      TempDir dir;
+      OpenHeadless();
+      dir.Write(file, text);
+      SetEngineDefaults();
+      SetGameDefaults();
+      LoadGameConfig("fyr.conf");
+      const double value = CurrentSettingValue(i);
+      CloseHeadless();
+      return value;
+    };
+    EXPECT_EQ(startWith("# nothing\n"), rule.fallback) << s.label;
+    const double low = std::max(rule.tuneLowest, rule.lowest), high = std::min(rule.tuneHighest, rule.highest);
+    EXPECT_LT(low, high) << s.label;
+    EXPECT_EQ(SteppedSettingValue(i, low, -1), low) << s.label;
+    EXPECT_EQ(SteppedSettingValue(i, high, 1), high) << s.label;
+    for (double v : {low, high, SteppedSettingValue(i, low, 1)})
+      EXPECT_EQ(startWith(SettingLineText(i, v) + "\n"), v) << s.label << " " << SettingLineText(i, v);
+  }
 }
 
 // Setting lines: the last line of a key is the one replaced, line ends and

@@ -350,10 +350,10 @@ void UpdateBooks() {
     OpenPage(kServiceMain);
   } else if (service.clearAsked == 0) {
     service.clearAsked = 1;
-    Say("CLEAR THE BOOKS SINCE " + DateText(books.sinceDate.View()) + "? BUTTON 1 AGAIN. BUTTON 2 KEEPS");
+    Say("CLEAR THE BOOKS SINCE " + DateText(books.sinceDate.View()) + "? BUTTON 1 AGAIN");
   } else if (service.clearAsked == 1) {
     service.clearAsked = 2;
-    Say("SURE? THE FIGURES SINCE THEN GO. BUTTON 1 CLEARS. BUTTON 2 KEEPS");
+    Say("SURE? BUTTON 1 CLEARS. BUTTON 2 KEEPS THEM");
   } else {
     service.clearAsked = 0;
     BookClear();
@@ -371,7 +371,16 @@ void DrawHeader(std::string_view page) {
 
 void DrawFooter(std::string_view help) {
   Text(2, 29, help, 7);
-  if (service.message.length > 0) Text(2, 30.5, service.message.View(), 12);
+  // The message fits the width: a long one (a file's reason) in smaller cells.
+  const std::string_view message = service.message.View();
+  constexpr size_t kFits = kColumns - 4;
+  if (message.size() <= kFits) {
+    if (!message.empty()) Text(2, 30.5, message, 12);
+    return;
+  }
+  const double shrink = static_cast<double>(kFits) / static_cast<double>(message.size());
+  const int columns = static_cast<int>(kColumns / shrink), rows = static_cast<int>(kRows / shrink);
+  DrawText(2.0 * columns / kColumns, 30.5 * rows / kRows, message, 12, 1, kTextScale * shrink, columns, rows);
 }
 
 void DrawMain() {

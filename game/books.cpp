@@ -248,12 +248,20 @@ FixedText<10> TodayText() {
   return out;
 }
 
+std::string BookFigureText(double figure) {
+  if (!std::isfinite(figure) || figure < 0) figure = 0;
+  // Past seven digits in thousands, so a column keeps its width.
+  if (figure >= 1e7) return FormatNumber(std::floor(figure / 1000)) + "K";
+  return FormatNumber(figure);
+}
+
 std::string BookTimeText(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   const long long whole = static_cast<long long>(std::floor(seconds));
   const long long h = whole / 3600, m = whole / 60 % 60, s = whole % 60;
   char text[48];
-  if (h > 0) std::snprintf(text, sizeof text, "%lldH %02lldM", h, m);
+  if (h >= 100) std::snprintf(text, sizeof text, "%lldH", h);  // the minutes no longer matter
+  else if (h > 0) std::snprintf(text, sizeof text, "%lldH %02lldM", h, m);
   else std::snprintf(text, sizeof text, "%lldM %02lldS", m, s);
   return text;
 }

@@ -78,5 +78,8 @@ bool PlayBookEvent(std::string_view text);
 
 // Today's date, "YYYY-MM-DD" (local time).
 FixedText<10> TodayText();
-// "12H 05M", or "4M 07S" below an hour (the vector font has no colon).
+// "12H 05M", "4M 07S" below an hour, "123H" from 100 hours (the vector
+// font has no colon).
 std::string BookTimeText(double seconds);
+// A count as the books page shows it: "12345", "12345K" from ten million.
+std::string BookFigureText(double figure);

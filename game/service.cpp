@@ -607,11 +607,11 @@ void DrawBooks() {
   Text(20, 6, "SINCE", 15);
   Text(29, 6, "TOTAL", 15);
   const std::string figures[][3] = {
-      {"COINS", FormatNumber(a.coins), FormatNumber(t.coins)},
-      {"CREDITS PLAYED", FormatNumber(a.credits), FormatNumber(t.credits)},
-      {"1 PLAYER STARTS", FormatNumber(a.starts), FormatNumber(t.starts)},
-      {"2 PLAYER STARTS", FormatNumber(a.joins), FormatNumber(t.joins)},
-      {"CONTINUES", FormatNumber(a.continues), FormatNumber(t.continues)},
+      {"COINS", BookFigureText(a.coins), BookFigureText(t.coins)},
+      {"CREDITS PLAYED", BookFigureText(a.credits), BookFigureText(t.credits)},
+      {"1 PLAYER STARTS", BookFigureText(a.starts), BookFigureText(t.starts)},
+      {"2 PLAYER STARTS", BookFigureText(a.joins), BookFigureText(t.joins)},
+      {"CONTINUES", BookFigureText(a.continues), BookFigureText(t.continues)},
       {"PLAY TIME", BookTimeText(a.playSeconds), BookTimeText(t.playSeconds)},
       {"AVERAGE GAME", BookTimeText(a.starts > 0 ? a.playSeconds / a.starts : 0),
        BookTimeText(t.starts > 0 ? t.playSeconds / t.starts : 0)},
@@ -624,13 +624,13 @@ void DrawBooks() {
     y += 1.4;
   }
   Text(39, 6, "FIGHTS", 15);
-  Text(49, 6, "SINCE", 15);
-  Text(57, 6, "TOTAL", 15);
+  Text(48, 6, "SINCE", 15);
+  Text(56, 6, "TOTAL", 15);
   for (int n = 1; n <= 12; ++n) {
     const double fy = 6 + 1.4 * n;
     Text(39, fy, rosterTables.fighterName[n].View(), 9);
-    Text(49, fy, FormatNumber(a.fights[n]), 10);
-    Text(57, fy, FormatNumber(t.fights[n]), 10);
+    Text(48, fy, BookFigureText(a.fights[n]), 10);
+    Text(56, fy, BookFigureText(t.fights[n]), 10);
   }
   const char* const rows[2] = {"CLEAR BOOKS", "BACK"};
   for (int i = 0; i < 2; ++i) {

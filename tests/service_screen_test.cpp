@@ -1,11 +1,17 @@
 // The service menu's screen test draws in whole pixels of the surface, at
 // any size: the crosshatch reaches every edge and crosses the centre, the
-// colour bars show every palette entry.
+// colour bars show every palette entry. The pages of text fit the screen.
 #include <gtest/gtest.h>
 
+#include "engine/keyconfig.h"
 #include "engine/palette.h"
+#include "engine/pinman.h"
+#include "game/books.h"
+#include "game/roster.h"
 #include "game/service.h"
+#include "test_paths.h"
 #include "tests/draw_fixture.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -74,6 +80,70 @@ TEST_P(ScreenTestPage, TheColourBarsShowEveryPaletteEntry) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenTestPage,
                          ::testing::Values(std::pair{640, 480}, std::pair{1920, 1440}, std::pair{800, 600},
                                            std::pair{1280, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+} // namespace
+
+namespace {
+
+// Every page of text stays inside the screen with its longest content: the
+// widest names and figures, a long message; nothing reaches the outer edge.
+class ServicePagesFit : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    OpenHeadless("", 16, GetParam().first, GetParam().second);
+    std::string error;
+    ASSERT_TRUE(LoadPinmanData(std::string(KVO_GAME_DIR) + "/fyr.data", error)) << error;
+    ASSERT_TRUE(LoadPaletteFile(std::string(KVO_GAME_DIR) + "/pal.data", error)) << error;
+    BuildRosterTables();
+  }
+  void TearDown() override {
+    service = ServiceMenu{};
+    ClearBooks();
+    ResetPlayerKeys();
+    CloseHeadless();
+  }
+  // Lit pixels within `margin` of the left, right or bottom edge.
+  static int LitAtTheEdges(int margin) {
+    Surface s = PlatformSurface();
+    int lit = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        if (x >= margin && x < s.width - margin && y < s.height - margin) continue;
+        if ((s.pixels[static_cast<long>(y) * s.pitch + x] & 0xFFFFFF) != 0) ++lit;
+      }
+    return lit;
+  }
+};
+
+TEST_P(ServicePagesFit, NoPageReachesTheEdge) {
+  // The widest content each page can have.
+  for (int p = 1; p <= 2; ++p)
+    for (int c = kControlButton1; c <= kControlStart; ++c) SetPadButton(p, c, kPadRightShoulder);
+  books.since.coins = books.total.coins = 999999999999;
+  books.since.playSeconds = 99 * 3600 + 59 * 60;
+  books.total.playSeconds = 9999999 * 3600.0;
+  for (int n = 1; n <= 12; ++n) books.since.fights[n] = books.total.fights[n] = 99999999;
+  books.sinceDate = "2026-12-13";
+  books.firstDate = "2026-01-01";
+  const int16_t pages[] = {kServiceMain,     kServiceSettings,  kServiceControls, kServiceInputTest,
+                           kServiceSoundTest, kServiceBooks};
+  const int margin = GetParam().first / 160;  // 4 pixels at 640 wide
+  for (int16_t page : pages) {
+    EnterServiceMenu();
+    service.page = page;
+    service.sampleChoice = 89;  // "sanopek_downward.wav" and its neighbours
+    service.message = "KVO.CONF NOT SAVED. NO SPACE LEFT ON DEVICE. EXIT AGAIN TO LEAVE. AND MORE WORDS";
+    ClearCanvas();
+    DrawServiceMenu();
+    EXPECT_EQ(LitAtTheEdges(margin), 0) << "page " << page;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ServicePagesFit,
+                         ::testing::Values(std::pair{640, 480}, std::pair{1920, 1440}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class JsonOut;
@@ -20,9 +19,6 @@ struct GameHooks {
   void (*render)() = nullptr;
   // Program end (files saved).
   void (*shutDown)() = nullptr;
-  // An event the game wrote during a step (FrameEventKind::kGame), carried
-  // out after it; a sync test's re-step never gets here.
-  void (*playEvent)(std::string_view text) = nullptr;
   // The game's values in the frame trace.
   void (*trace)(JsonOut& out) = nullptr;
   // Every game setting as "name=value" lines.

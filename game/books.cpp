@@ -85,15 +85,16 @@ bool ReadRecord(DataValueReader& r) {
   return false;
 }
 
-void Add(double BookFigures::*field, double amount) {
-  books.since.*field += amount;
-  books.total.*field += amount;
-  books.changed = 1;
-}
-
 void StartDates() {
   if (books.sinceDate.length == 0) books.sinceDate = TodayText().View();
   if (books.firstDate.length == 0) books.firstDate = books.sinceDate.View();
+}
+
+void Add(double BookFigures::*field, double amount) {
+  StartDates();
+  books.since.*field += amount;
+  books.total.*field += amount;
+  books.changed = 1;
 }
 
 // The time of the game running so far goes into the books; it goes on being
@@ -105,9 +106,45 @@ void BankPlayTime() {
   books.playingFromMs = now;
 }
 
-void Report(std::string_view text) {
-  if (!QueueFrameEvent(FrameEventKind::kGame, text)) PlayBookEvent(text);
+// What the step reports is an errand for after the step (at once outside one).
+void Report(void (*errand)(), std::string_view what) {
+  if (!QueueFrameErrand(errand, what)) errand();
 }
+
+void CountCoin() { Add(&BookFigures::coins, 1); }
+void CountCredit() { Add(&BookFigures::credits, 1); }
+void CountStart() {
+  BankPlayTime();
+  Add(&BookFigures::starts, 1);
+  books.playing = 1;
+  books.playingFromMs = cabinetClock.elapsedMs;
+}
+void CountJoin() { Add(&BookFigures::joins, 1); }
+void CountContinue() { Add(&BookFigures::continues, 1); }
+void CountGameOver() {
+  BankPlayTime();
+  books.playing = 0;
+}
+void SaveBooksNow() { SaveBooks(); }
+void ClearBooksNow() {
+  BankPlayTime();
+  books.since = BookFigures{};
+  books.sinceDate = TodayText().View();
+  if (books.firstDate.length == 0) books.firstDate = books.sinceDate.View();
+  books.changed = 1;
+  LogMessage("books.data: the books since " + std::string(books.sinceDate.View()) + " cleared by the operator");
+  SaveBooks();
+}
+template <int N>
+void CountFight() {
+  StartDates();
+  books.since.fights[N] += 1;
+  books.total.fights[N] += 1;
+  books.changed = 1;
+}
+void (*const kCountFight[13])() = {nullptr,         CountFight<1>,  CountFight<2>, CountFight<3>, CountFight<4>,
+                                   CountFight<5>,   CountFight<6>,  CountFight<7>, CountFight<8>, CountFight<9>,
+                                   CountFight<10>,  CountFight<11>, CountFight<12>};
 
 } // namespace
 
@@ -174,67 +211,21 @@ bool SaveBooks(const char* path) {
   return ok;
 }
 
-void BookCoin() { Report("books coin"); }
-void BookCreditPlayed() { Report("books credit"); }
-void BookGameStarted() { Report("books start"); }
-void BookPlayerJoined() { Report("books join"); }
-void BookContinue() { Report("books continue"); }
-void BookGameOver() { Report("books over"); }
-void BookSave() { Report("books save"); }
-void BookClear() { Report("books clear"); }
+void BookCoin() { Report(CountCoin, "books: a coin"); }
+void BookCreditPlayed() { Report(CountCredit, "books: a credit played"); }
+void BookGameStarted() { Report(CountStart, "books: a game started"); }
+void BookPlayerJoined() { Report(CountJoin, "books: a player joined"); }
+void BookContinue() { Report(CountContinue, "books: a continue"); }
+void BookGameOver() { Report(CountGameOver, "books: the game is over"); }
+void BookSave() { Report(SaveBooksNow, "save books.data"); }
+void BookClear() { Report(ClearBooksNow, "books: cleared"); }
 
 void BookMatchStarted() {
   if (game.demoMode == 1) return;  // a demonstration fight is nobody's game
   for (int s = 1; s <= 2; ++s) {
     const int n = fighter[s].characterId;
-    if (fighter[s].controller == 0 || n < 1 || n > 12) continue;
-    char text[16] = "books fight ";
-    text[12] = static_cast<char>(n >= 10 ? '1' : '0' + n);
-    if (n >= 10) text[13] = static_cast<char>('0' + n - 10);
-    Report(std::string_view(text));
+    if (fighter[s].controller != 0 && n >= 1 && n <= 12) Report(kCountFight[n], "books: a fight");
   }
-}
-
-bool PlayBookEvent(std::string_view text) {
-  constexpr std::string_view kPrefix = "books ";
-  if (text.substr(0, kPrefix.size()) != kPrefix) return false;
-  const std::string_view what = text.substr(kPrefix.size());
-  StartDates();
-  if (what == "coin") {
-    Add(&BookFigures::coins, 1);
-  } else if (what == "credit") {
-    Add(&BookFigures::credits, 1);
-  } else if (what == "start") {
-    BankPlayTime();
-    Add(&BookFigures::starts, 1);
-    books.playing = 1;
-    books.playingFromMs = cabinetClock.elapsedMs;
-  } else if (what == "join") {
-    Add(&BookFigures::joins, 1);
-  } else if (what == "continue") {
-    Add(&BookFigures::continues, 1);
-  } else if (what == "over") {
-    BankPlayTime();
-    books.playing = 0;
-  } else if (what == "save") {
-    SaveBooks();
-  } else if (what == "clear") {
-    BankPlayTime();
-    books.since = BookFigures{};
-    books.sinceDate = TodayText().View();
-    books.changed = 1;
-    LogMessage("books.data: the books since " + std::string(books.sinceDate.View()) + " cleared by the operator");
-    SaveBooks();
-  } else if (what.substr(0, 6) == "fight ") {
-    double number = 0;
-    if (!ParseNumberText(what.substr(6), number) || number < 1 || number > 12) return false;
-    books.since.fights[static_cast<int>(number)] += 1;
-    books.total.fights[static_cast<int>(number)] += 1;
-    books.changed = 1;
-  } else {
-    return false;
-  }
-  return true;
 }
 
 FixedText<10> TodayText() {

@@ -4,9 +4,9 @@
 // statistics and saved at the same moments.
 //
 // The game step only reports what happened (a coin, a credit played, a game
-// started, ...) as game events (engine/events.h); the books count them after
-// the step, outside the game state, so counting never changes a step and a
-// sync test's re-step counts nothing twice.
+// started, ...) as errands in the frame's event list (engine/events.h); the
+// books count them after the step, outside the game state, so counting never
+// changes a step and a sync test's re-step counts nothing twice.
 //
 // Every figure is kept twice: since the date the books were last cleared
 // (CLEAR BOOKS on the BOOKS page) and in total since the books were first
@@ -60,8 +60,8 @@ void LoadBooks(const char* path = kBooksFile);
 // be written (logged).
 bool SaveBooks(const char* path = kBooksFile);
 
-// What the game step reports. Each is written as a game event and counted
-// after the step (at once when no step runs).
+// What the game step reports. Each is an errand counted after the step (at
+// once when no step runs).
 void BookCoin();
 void BookCreditPlayed();
 void BookGameStarted();      // a one-player start from the attract sequence
@@ -71,10 +71,6 @@ void BookMatchStarted();     // a match begins: a fight for each human side's fi
 void BookGameOver();         // the cabinet is back in the attract sequence
 void BookSave();             // the statistics are being saved: the books too
 void BookClear();            // CLEAR BOOKS: the figures since start again today
-
-// Carries out one game event of the books (the text BookXxx wrote); false
-// when the text is not one of theirs.
-bool PlayBookEvent(std::string_view text);
 
 // Today's date, "YYYY-MM-DD" (local time).
 FixedText<10> TodayText();

@@ -12,6 +12,7 @@
 
 #include "engine/events.h"
 #include "game/books.h"
+#include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "tests/test_support.h"
 #include "test_paths.h"
@@ -125,11 +126,20 @@ TEST_F(BooksInProcess, TheStepReportsAndTheBooksCountAfterIt) {
   // Outside a step (a test, start-up) it is counted at once.
   BookContinue();
   EXPECT_EQ(books.total.continues, 1);
-  EXPECT_FALSE(PlayBookEvent("books fight 13"));
-  EXPECT_FALSE(PlayBookEvent("books fight x"));
-  EXPECT_FALSE(PlayBookEvent("fight 3"));
-  EXPECT_TRUE(PlayBookEvent("books fight 12"));
+  // A match counts a fight for each human side's fighter; a demonstration
+  // fight counts nothing.
+  game.demoMode = 0;
+  fighter[1].controller = 1;
+  fighter[1].characterId = 12;
+  fighter[2].controller = 0;
+  fighter[2].characterId = 3;
+  BookMatchStarted();
+  game.demoMode = 1;
+  fighter[2].controller = 2;
+  BookMatchStarted();
   EXPECT_EQ(books.total.fights[12], 1);
+  EXPECT_EQ(books.since.fights[12], 1);
+  EXPECT_EQ(books.total.fights[3], 0);
 }
 
 // Saved and read again, every figure comes back; clearing keeps the totals

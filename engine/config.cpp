@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -131,25 +132,35 @@ struct EngineKey {
   double EngineSettings::*real;
   double lowest = -32768;
   double highest = 32767;
+  // The range the service menu offers and its step (switches: 0 or 1).
+  double tuneLowest = 0;
+  double tuneHighest = 1;
+  double step = 1;
 };
+constexpr double kWholeLowest = -32768, kWholeHighest = 32767;
 
 constexpr double kLowestCanvas = 16, kHighestCanvas = 16384;
 constexpr double kLowestStretch = 0.05, kHighestStretch = 20;
 
 const EngineKey kEngineKeys[] = {
-    {"res force ", Conversion::Whole, &EngineSettings::resForce, nullptr},
+    {"res force ", Conversion::Whole, &EngineSettings::resForce, nullptr},  // a switch
     {"canvas width ", Conversion::Whole, &EngineSettings::canvasWidth, nullptr, kLowestCanvas, kHighestCanvas},
     {"canvas height ", Conversion::Whole, &EngineSettings::canvasHeight, nullptr, kLowestCanvas, kHighestCanvas},
-    {"res width ", Conversion::Whole, &EngineSettings::resWidth, nullptr, kMinSurfaceSide, kMaxSurfaceSide},
-    {"res height ", Conversion::Whole, &EngineSettings::resHeight, nullptr, kMinSurfaceSide, kMaxSurfaceSide},
+    {"res width ", Conversion::Whole, &EngineSettings::resWidth, nullptr, kMinSurfaceSide, kMaxSurfaceSide, 320, 3840,
+     160},
+    {"res height ", Conversion::Whole, &EngineSettings::resHeight, nullptr, kMinSurfaceSide, kMaxSurfaceSide, 240,
+     2160, 120},
     {"res hz ", Conversion::Whole, &EngineSettings::resHz, nullptr},
     {"res bits ", Conversion::Whole, &EngineSettings::resBits, nullptr},
     {"sound on ", Conversion::Whole, &EngineSettings::soundOn, nullptr},
     {"music on ", Conversion::Whole, &EngineSettings::musicOn, nullptr},
     {"aspect width ", Conversion::Val, nullptr, &EngineSettings::aspectWidth, kLowestStretch, kHighestStretch},
     {"aspect height ", Conversion::Val, nullptr, &EngineSettings::aspectHeight, kLowestStretch, kHighestStretch},
-    {"music volume ", Conversion::RoundedVal, &EngineSettings::musicVolume, nullptr},
-    {"draw fps ", Conversion::Whole, &EngineSettings::drawFps, nullptr},
+    // Percent; a value past 0..100 plays as the nearest of them.
+    {"music volume ", Conversion::RoundedVal, &EngineSettings::musicVolume, nullptr, kWholeLowest, kWholeHighest, 0,
+     100, 5},
+    // 0 none, 1 the frame rate, 2 the frame-time graph.
+    {"draw fps ", Conversion::Whole, &EngineSettings::drawFps, nullptr, kWholeLowest, kWholeHighest, 0, 2, 1},
     // Our own addition: anti-aliased lines (1) or hard pixel lines (0).
     {"smooth lines ", Conversion::Whole, &EngineSettings::smoothLines, nullptr},
     // Also ours: line width follows the canvas scale (1) or stays one pixel (0).
@@ -187,12 +198,64 @@ bool ApplyEngineKey(const EngineKey& k, std::string_view value) {
   return true;
 }
 
+const EngineKey* FindEngineKey(std::string_view key) {
+  for (const EngineKey& k : kEngineKeys)
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
 void ReportEngineConfigError(const std::string& line) {
   LogMessage("ERROR with command: " + line);
   ShowMessageBox("Config Error: " + line, "KVO Hyperdeck");
 }
 
 } // namespace
+
+double RoundSettingValue(const SettingRule& rule, double value) {
+  switch (rule.rounding) {
+    case SettingRounding::kDown: return std::floor(value);
+    case SettingRounding::kHalfEven: return std::nearbyint(value);
+    default: return value;
+  }
+}
+
+double StepSettingValue(const SettingRule& rule, double value, int direction) {
+  double next = value + (direction < 0 ? -rule.step : direction > 0 ? rule.step : 0);
+  // Decimal steps stay on tenths so 0.1 + 0.2 stays 0.3.
+  next = RoundSettingValue(rule, std::round(next * 10) / 10);
+  const double low = std::max(rule.tuneLowest, rule.lowest), high = std::min(rule.tuneHighest, rule.highest);
+  return std::clamp(next, low, high);
+}
+
+double SettingValueNow(const SettingRule& rule) {
+  if (rule.whole) return *rule.whole;
+  return rule.real ? *rule.real : 0;
+}
+
+void StoreSettingValue(const SettingRule& rule, double value) {
+  value = std::clamp(RoundSettingValue(rule, value), rule.lowest, rule.highest);
+  if (rule.whole) *rule.whole = static_cast<int16_t>(value);
+  else if (rule.real) *rule.real = value;
+}
+
+bool EngineSettingRule(std::string_view key, SettingRule& rule) {
+  const EngineKey* k = FindEngineKey(key);
+  if (!k) return false;
+  static const EngineSettings kDefaults{};
+  rule = SettingRule{};
+  rule.whole = k->whole ? &(kvo.*(k->whole)) : nullptr;
+  rule.real = k->real ? &(kvo.*(k->real)) : nullptr;
+  rule.rounding = k->conversion == Conversion::Whole       ? SettingRounding::kDown
+                  : k->conversion == Conversion::RoundedVal ? SettingRounding::kHalfEven
+                                                            : SettingRounding::kNone;
+  rule.lowest = k->lowest;
+  rule.highest = k->highest;
+  rule.fallback = k->whole ? kDefaults.*(k->whole) : kDefaults.*(k->real);
+  rule.tuneLowest = k->tuneLowest;
+  rule.tuneHighest = k->tuneHighest;
+  rule.step = k->step;
+  return true;
+}
 
 void SetEngineDefaults() {
   kvo = EngineSettings{};
@@ -226,6 +289,14 @@ void LoadEngineConfig(const std::string& path) {
     // A player's key ("key 1 left Left"): a bad one is a bad line like any.
     if (ConfigLineMatches(line, "key ")) {
       if (!ApplyKeyLine(std::string_view(line).substr(4))) {
+        ReportEngineConfigError(line);
+        return;
+      }
+      continue;
+    }
+    // A pad button of a player ("pad 1 button 4 a"), the same way.
+    if (ConfigLineMatches(line, "pad ")) {
+      if (!ApplyPadLine(std::string_view(line).substr(4))) {
         ReportEngineConfigError(line);
         return;
       }

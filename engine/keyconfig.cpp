@@ -105,5 +105,68 @@ std::string KeyLineText(int side, int control) {
 }
 
 void ResetPlayerKeys() {
-  for (int p = 0; p < 3; ++p) playerKeySets[p] = kPlayerKeySets[p];
+  for (int p = 0; p < 3; ++p) {
+    playerKeySets[p] = kPlayerKeySets[p];
+    padButtonSets[p] = kPadButtonSets[p];
+  }
+}
+
+namespace {
+
+const char* const kPadButtonNames[kPadButtonCount] = {"a", "b", "x", "y", "leftshoulder", "rightshoulder",
+                                                      "back", "start"};
+
+int8_t* PadSlot(int side, int control) {
+  if ((side != 1 && side != 2) || !PadControl(control)) return nullptr;
+  PadButtonSet& pad = padButtonSets[side];
+  if (control == kControlCoin) return &pad.coin;
+  if (control == kControlStart) return &pad.start;
+  return &pad.button[control - kControlButton1 + 1];
+}
+
+} // namespace
+
+bool PadControl(int control) { return control >= kControlButton1 && control <= kControlStart; }
+
+int PadButtonOfControl(int side, int control) {
+  const int8_t* slot = PadSlot(side, control);
+  return slot ? *slot : -1;
+}
+
+const char* PadButtonName(int padButton) {
+  return padButton >= 0 && padButton < kPadButtonCount ? kPadButtonNames[padButton] : "?";
+}
+
+int SetPadButton(int side, int control, int padButton) {
+  int8_t* mine = PadSlot(side, control);
+  if (!mine || padButton < 0 || padButton >= kPadButtonCount || *mine == padButton) return -1;
+  int other = -1;
+  for (int c = kControlButton1; c <= kControlStart; ++c)
+    if (c != control && *PadSlot(side, c) == padButton) other = c;
+  if (other >= 0) *PadSlot(side, other) = *mine;
+  *mine = static_cast<int8_t>(padButton);
+  return other;
+}
+
+bool ApplyPadLine(std::string_view value) {
+  std::string_view rest = value;
+  int side = 0, control = 0;
+  if (!KeyLineTarget(rest, side, control) || !PadControl(control)) return false;
+  std::string_view buttonWord = NextWord(rest);
+  if (buttonWord.empty() || !NextWord(rest).empty()) return false;
+  for (int b = 0; b < kPadButtonCount; ++b) {
+    if (!SameWord(buttonWord, kPadButtonNames[b])) continue;
+    // A pad button given to two controls would press both: the other one
+    // takes this control's button, as in the menu.
+    SetPadButton(side, control, b);
+    return true;
+  }
+  return false;
+}
+
+std::string PadLineText(int side, int control) {
+  if (side != 1 && side != 2) side = 1;
+  if (!PadControl(control)) control = kControlStart;
+  return "pad " + std::to_string(side) + " " + kControlNames[control] + " " +
+         PadButtonName(PadButtonOfControl(side, control));
 }

@@ -13,6 +13,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "fight/fighter.h"
+#include "game/books.h"
 #include "game/duelstats.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
@@ -60,6 +61,7 @@ int PickDemoFighter(int range) {
 
 void StartDemoFight() {
   SaveDuelStats();
+  BookSave();
   SetDemoMode(1);
   const int range = fyr.demoPickRange;
   const int a = PickDemoFighter(range);
@@ -176,6 +178,7 @@ void UpdateAttract() {
   for (int s = 1; s <= 2; ++s) {
     if (game.attractMode == 1 && player[s].startButton == 1 && game.credits > 0) {
       SaveDuelStats();
+      BookSave();
       StartFromAttract(s);
     }
   }
@@ -185,6 +188,7 @@ void UpdateAttract() {
     if (player[1].anyButton == 1 && game.phaseTimer < 9500) game.phaseTimer = 9500;
     if (game.phaseTimer >= 11000) {
       SaveDuelStats();
+      BookSave();
       SetPhase("TITLE");
     }
   }
@@ -202,10 +206,12 @@ void UpdateAttract() {
   if (game.phase == "TITLE" && game.phaseTimer >= 10000) {
     SetPhase("START PLAY");
     SaveDuelStats();
+    BookSave();
   }
   if (game.phase == "START PLAY") StartDemoFight();
   if (game.phase == "HIGHSCORES" && (game.phaseTimer >= 7000 || fyr.statsDemoMode == 1)) {
     SaveDuelStats();
+    BookSave();
     SetPhase("TITLE");
     if (kvo.musicOn == 1) StopMusic();
   }
@@ -238,6 +244,7 @@ void DrawAttract() {
 
 void StartFromAttract(int s) {
   if (s < 1 || s > 2 || !SpendCredit()) return;
+  BookGameStarted();
   FinishPendingEntries();
   fighter[1].score = 0;
   fighter[2].score = 0;

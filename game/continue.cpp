@@ -8,6 +8,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "fight/fighter.h"
+#include "game/books.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
 #include "game/screens.h"
@@ -63,6 +64,7 @@ bool FirstPressOfAnyButton(const PlayerInput& in) {
 void ContinueGame(int s) {
   GameSide& side = game.side[s];
   SpendCredit();
+  BookContinue();
   game.side[1].selectConfirmed = 0;
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
@@ -318,7 +320,7 @@ void JoinGame(int s) {
   if (mine.colourSet == theirs.colourSet && them.selectCursor == 1 && theirs.controller != 0)
     mine.colourSet = static_cast<int16_t>(mine.colourSet == 1 ? 2 : 1);
   mine.score = 0;
-  SpendCredit();
+  if (SpendCredit()) BookPlayerJoined();
   game.phaseTimer = 0;
   game.attractMode = 0;
   game.side[1].selectConfirmed = 0;

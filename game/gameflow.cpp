@@ -17,6 +17,7 @@
 #include "fight/fighter.h"
 #include "fighters/moveset.h"
 #include "fighters/roster.h"
+#include "game/books.h"
 #include "game/duelstats.h"
 #include "game/game_state.h"
 #include "game/quickfight.h"
@@ -80,6 +81,8 @@ bool InitGameFlow(std::string& error) {
   if (!LoadSpriteSheets(error)) return false;
   ClearDuelStats();
   LoadDuelStats();
+  ClearBooks();
+  LoadBooks();
   char moveError[160] = "";
   if (!InitMoveSets(moveError, sizeof moveError)) {
     error = moveError;
@@ -90,17 +93,22 @@ bool InitGameFlow(std::string& error) {
   return true;
 }
 
-void ShutDownGameFlow() { SaveDuelStats(); }
+void ShutDownGameFlow() {
+  SaveDuelStats();
+  SaveBooks();
+}
 
 void AddCredit() {
   game.credits = static_cast<int16_t>(game.credits + 1);
   if (game.credits > 98) game.credits = 99;
   PlaySample("credit.wav");
+  BookCoin();
 }
 
 bool SpendCredit() {
   if (game.credits <= 0) return false;
   game.credits = static_cast<int16_t>(game.credits - 1);
+  BookCreditPlayed();
   for (int p = 1; p <= 2; ++p) {
     player[p].startButton = 2;
     player[p].anyButton = 2;
@@ -166,6 +174,7 @@ void ResetGameState() {
   SetDefaultHighScores();
   ForgetLastHighScoreSave();
   ClearDuelStats();
+  ClearBooks();
   screenHandlers = DefaultScreenHandlers();
   ResetQuickFight();
   service = ServiceMenu{};
@@ -182,6 +191,7 @@ void SyncEnginePolicy() {
 }
 
 void SetDemoMode(int16_t on) {
+  if (on == 1 && game.demoMode == 0) BookGameOver();
   game.demoMode = on;
   SyncEnginePolicy();
 }

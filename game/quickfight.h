@@ -21,7 +21,8 @@ inline constexpr const char* kGameOptionsUsage =
     "                        numbers 1..12, 'cpu-' before one makes that side the computer's;\n"
     "                        STAGE 1..12 (default: A's number), e.g. --fight GEN:cpu-GEN:3\n"
     "  --service             start in the operator's service menu (settings, controls,\n"
-    "                        input test); leaving it starts the attract sequence\n"
+    "                        input, sound and screen tests, books); leaving it starts\n"
+    "                        the attract sequence\n"
     "  --debug               start with the developer mode on (developer keys)\n"
     "  --moves NAME          print the fighter's moves (input, option, damage, time to the\n"
     "                        first strike) and stop; status 2 for a fighter not built yet\n";

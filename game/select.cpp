@@ -10,6 +10,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "fight/fighter.h"
+#include "game/books.h"
 #include "game/gameflow.h"
 #include "game/roster.h"
 #include "game/round.h"
@@ -77,6 +78,7 @@ void MoveCursor(int s) {
 void TryJoin(int s) {
   if (Human(s) || game.humanCount != 1 || game.side[s].entrySlot != 0 || player[s].startButton != 1) return;
   if (!SpendCredit()) return;
+  BookPlayerJoined();
   PlaySample("start.wav");
   fighter[s].controller = static_cast<int16_t>(s);
   game.side[s].selectCursor = static_cast<int16_t>(s);

@@ -21,53 +21,33 @@ namespace {
 
 const char* const kSettingFiles[2] = {"kvo.conf", "fyr.conf"};
 
-// The limits keep each value where the game stays sound; the defaults are
-// the ones the game starts with when its file has no line.
+// What the menu offers, in its order. The values' rules (where each lives,
+// its rounding, the values a line may give, the default and the range an
+// operator tunes in) are the readers' own: engine/config.cpp for kvo.conf,
+// game/settings.cpp for fyr.conf.
 const ServiceSetting kSettings[kServiceSettingCount] = {
-    {"MUSIC VOLUME", 0, "music volume ", nullptr, nullptr, 0, 100, 5, 0, 0, 1},
-    {"MUSIC", 0, "music on ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
-    {"FULLSCREEN", 0, "res force ", nullptr, nullptr, 0, 1, 1, 0, 1, 0},
-    {"SCREEN WIDTH", 0, "res width ", nullptr, nullptr, 320, 3840, 160, 640, 0, 0},
-    {"SCREEN HEIGHT", 0, "res height ", nullptr, nullptr, 240, 2160, 120, 480, 0, 0},
-    {"LINE WEIGHT", 0, "line weight ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
-    {"SMOOTH LINES", 0, "smooth lines ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
-    {"DRAW FPS", 0, "draw fps ", nullptr, nullptr, 0, 2, 1, 0, 0, 1},
-    {"CREDITS AT START", 1, "credit ", nullptr, nullptr, 0, 99, 1, 0, 0, 0},
-    {"FREE PLAY", 1, "free play ", nullptr, nullptr, 0, 1, 1, 0, 1, 1},
-    {"DIFFICULTY", 1, "difficulty ", nullptr, nullptr, 1, 8, 1, 4, 0, 1},
-    {"ROUNDS TO WIN", 1, "max rounds to win ", nullptr, nullptr, 1, 5, 1, 2, 0, 1},
-    {"ROUND TIMER", 1, "max game timer ", nullptr, nullptr, 0, 99, 10, 99, 0, 1},
-    {"BLOOD", 1, nullptr, "blood off", "blood on", 0, 1, 1, 1, 1, 1},
-    {"BLOOD AMOUNT", 1, "blood amount ", nullptr, nullptr, 0, 500, 50, 500, 0, 1},
-    {"HUMAN HANDICAP", 1, "human handicap ", nullptr, nullptr, 0.5, 2, 0.1, 1, 0, 1},
-    {"DEMO MUSIC", 1, "demo music ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
-    {"GLOW", 0, "glow ", nullptr, nullptr, 0, 1, 1, 1, 1, 1},
+    {"MUSIC VOLUME", 0, "music volume ", nullptr, nullptr, 0, 1},
+    {"MUSIC", 0, "music on ", nullptr, nullptr, 1, 1},
+    {"FULLSCREEN", 0, "res force ", nullptr, nullptr, 1, 0},
+    {"SCREEN WIDTH", 0, "res width ", nullptr, nullptr, 0, 0},
+    {"SCREEN HEIGHT", 0, "res height ", nullptr, nullptr, 0, 0},
+    {"LINE WEIGHT", 0, "line weight ", nullptr, nullptr, 1, 1},
+    {"SMOOTH LINES", 0, "smooth lines ", nullptr, nullptr, 1, 1},
+    {"DRAW FPS", 0, "draw fps ", nullptr, nullptr, 0, 1},
+    {"CREDITS AT START", 1, "credit ", nullptr, nullptr, 0, 0},
+    {"FREE PLAY", 1, "free play ", nullptr, nullptr, 1, 1},
+    {"DIFFICULTY", 1, "difficulty ", nullptr, nullptr, 0, 1},
+    {"ROUNDS TO WIN", 1, "max rounds to win ", nullptr, nullptr, 0, 1},
+    {"ROUND TIMER", 1, "max game timer ", nullptr, nullptr, 0, 1},
+    {"BLOOD", 1, nullptr, "blood off", "blood on", 1, 1},
+    {"BLOOD AMOUNT", 1, "blood amount ", nullptr, nullptr, 0, 1},
+    {"HUMAN HANDICAP", 1, "human handicap ", nullptr, nullptr, 0, 1},
+    {"DEMO MUSIC", 1, "demo music ", nullptr, nullptr, 1, 1},
+    {"GLOW", 0, "glow ", nullptr, nullptr, 1, 1},
+    {"COM HANDICAP", 1, "com handicap ", nullptr, nullptr, 0, 1},
+    {"COM ADD HANDICAP", 1, "com add handicap ", nullptr, nullptr, 0, 1},
+    {"AIR DAMAGE", 1, nullptr, "air damage off", "air damage on", 1, 1},
 };
-
-int16_t* WholeOf(int index) {
-  switch (index) {
-    case 0: return &kvo.musicVolume;
-    case 1: return &kvo.musicOn;
-    case 2: return &kvo.resForce;
-    case 3: return &kvo.resWidth;
-    case 4: return &kvo.resHeight;
-    case 5: return &kvo.lineWeight;
-    case 6: return &kvo.smoothLines;
-    case 7: return &kvo.drawFps;
-    case 8: return &fyr.credit;
-    case 9: return &fyr.freePlay;
-    case 10: return &fyr.difficulty;
-    case 11: return &fyr.maxRoundsToWin;
-    case 12: return &fyr.maxGameTimer;
-    case 13: return &fyr.bloodOn;
-    case 14: return &fyr.bloodAmount;
-    case 16: return &fyr.demoMusic;
-    case 17: return &kvo.glow;
-    default: return nullptr;
-  }
-}
-
-double* RealOf(int index) { return index == 15 ? &fyr.humanHandicap : nullptr; }
 
 int Clamp(int index) { return index < 0 ? 0 : index >= kServiceSettingCount ? kServiceSettingCount - 1 : index; }
 
@@ -120,26 +100,25 @@ bool ReadWhole(const char* path, std::string& contents) {
 
 const ServiceSetting& ServiceSettingAt(int index) { return kSettings[Clamp(index)]; }
 
-double CurrentSettingValue(int index) {
-  if (int16_t* w = WholeOf(index)) return *w;
-  if (double* r = RealOf(index)) return *r;
-  return 0;
+SettingRule ServiceSettingRule(int index) {
+  const ServiceSetting& s = ServiceSettingAt(index);
+  SettingRule rule;
+  const char* key = s.key ? s.key : s.onLine;
+  if (s.file == 0) EngineSettingRule(key, rule);
+  else GameSettingRule(key, rule);
+  return rule;
 }
 
+double CurrentSettingValue(int index) { return SettingValueNow(ServiceSettingRule(index)); }
+
 void ApplySettingValue(int index, double value) {
-  if (int16_t* w = WholeOf(index)) *w = static_cast<int16_t>(value);
-  if (double* r = RealOf(index)) *r = value;
-  if (WholeOf(index) == &kvo.musicVolume || WholeOf(index) == &kvo.musicOn) ApplyMusicSettings();
+  const SettingRule rule = ServiceSettingRule(index);
+  StoreSettingValue(rule, value);
+  if (rule.whole == &kvo.musicVolume || rule.whole == &kvo.musicOn) ApplyMusicSettings();
 }
 
 double SteppedSettingValue(int index, double value, int direction) {
-  const ServiceSetting& s = ServiceSettingAt(index);
-  double next = value + direction * s.step;
-  // Decimal steps are kept on tenths so 0.1 + 0.2 stays 0.3.
-  next = std::round(next * 10) / 10;
-  if (next < s.lowest) next = s.lowest;
-  if (next > s.highest) next = s.highest;
-  return next;
+  return StepSettingValue(ServiceSettingRule(index), value, direction);
 }
 
 std::string SettingValueText(int index, double value) {
@@ -172,10 +151,20 @@ void SetKeyLine(std::string& contents, int side, int control) {
   });
 }
 
-bool SaveServiceSettings(const double* value, const double* original, bool keysChanged, std::string& reason) {
+void SetPadLine(std::string& contents, int side, int control) {
+  ReplaceLastLine(contents, PadLineText(side, control), [&](std::string_view l) {
+    if (!ConfigLineMatches(l, "pad ")) return false;
+    std::string_view rest = l.substr(4);
+    int lineSide = 0, lineControl = 0;
+    return KeyLineTarget(rest, lineSide, lineControl) && lineSide == side && lineControl == control;
+  });
+}
+
+bool SaveServiceSettings(const double* value, const double* original, bool keysChanged, std::string& reason,
+                         bool padsChanged) {
   bool allSaved = true;
   for (int file = 0; file < 2; ++file) {
-    bool changed = file == 0 && keysChanged;
+    bool changed = file == 0 && (keysChanged || padsChanged);
     for (int i = 0; i < kServiceSettingCount; ++i)
       if (kSettings[i].file == file && value[i] != original[i]) changed = true;
     if (!changed) continue;
@@ -188,6 +177,10 @@ bool SaveServiceSettings(const double* value, const double* original, bool keysC
     if (file == 0 && keysChanged)
       for (int side = 1; side <= 2; ++side)
         for (int c = 0; c < kControlCount; ++c) SetKeyLine(contents, side, c);
+    if (file == 0 && padsChanged)
+      for (int side = 1; side <= 2; ++side)
+        for (int c = 0; c < kControlCount; ++c)
+          if (PadControl(c)) SetPadLine(contents, side, c);
     int error = 0;
     // A file the operator has marked read-only is left alone, also for a
     // program running with the rights to replace it.

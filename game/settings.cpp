@@ -12,6 +12,8 @@ GameSettings fyr;
 
 namespace {
 
+constexpr double kBloodAmountLimit = 500;  // a larger amount is stored as this
+
 enum class Kind {
   Whole16,      // 16-bit integer, rounded down
   WholeDouble,  // a number rounded down, kept as a double
@@ -24,15 +26,19 @@ struct ValueKey {
   Kind kind;
   int16_t GameSettings::*whole;
   double GameSettings::*real;
+  // The range the service menu offers and its step (switches: 0 or 1).
+  double tuneLowest = 0;
+  double tuneHighest = 1;
+  double step = 1;
 };
 
 // In file order: a line is tested against every key in this order.
 const ValueKey kValueKeys[] = {
-    {"difficulty ", Kind::Whole16, &GameSettings::difficulty, nullptr},
-    {"max game timer ", Kind::Whole16, &GameSettings::maxGameTimer, nullptr},
+    {"difficulty ", Kind::Whole16, &GameSettings::difficulty, nullptr, 1, 8, 1},
+    {"max game timer ", Kind::Whole16, &GameSettings::maxGameTimer, nullptr, 0, 99, 10},
     {"max time unit length ", Kind::WholeDouble, nullptr, &GameSettings::maxTimeUnitLength},
-    {"max rounds to win ", Kind::Whole16, &GameSettings::maxRoundsToWin, nullptr},
-    {"credit ", Kind::Whole16, &GameSettings::credit, nullptr},
+    {"max rounds to win ", Kind::Whole16, &GameSettings::maxRoundsToWin, nullptr, 1, 5, 1},
+    {"credit ", Kind::Whole16, &GameSettings::credit, nullptr, 0, 99, 1},
     {"draw true stage ", Kind::Whole16, &GameSettings::drawTrueStage, nullptr},
     {"draw whammys ", Kind::Whole16, &GameSettings::drawWhammys, nullptr},
     {"duelrec ", Kind::Whole16, &GameSettings::duelrec, nullptr},
@@ -43,16 +49,16 @@ const ValueKey kValueKeys[] = {
     {"balance stun ", Kind::Whole16, &GameSettings::balanceStun, nullptr},
     {"balance grab ", Kind::Whole16, &GameSettings::balanceGrab, nullptr},
     {"recover time ", Kind::WholeDouble, nullptr, &GameSettings::recoverTime},
-    {"com handicap ", Kind::Decimal, nullptr, &GameSettings::comHandicap},
-    {"human handicap ", Kind::Decimal, nullptr, &GameSettings::humanHandicap},
-    {"com add handicap ", Kind::Decimal, nullptr, &GameSettings::comAddHandicap},
+    {"com handicap ", Kind::Decimal, nullptr, &GameSettings::comHandicap, 0.5, 2, 0.1},
+    {"human handicap ", Kind::Decimal, nullptr, &GameSettings::humanHandicap, 0.5, 2, 0.1},
+    {"com add handicap ", Kind::Decimal, nullptr, &GameSettings::comAddHandicap, 0, 1, 0.1},
     {"escape level ", Kind::Decimal, nullptr, &GameSettings::escapeLevel},
     // (the demo shadow lines come here in the file table)
     {"max air hits ", Kind::Whole16, &GameSettings::maxAirHits, nullptr},
     {"max numb time ", Kind::WholeDouble, nullptr, &GameSettings::maxNumbTime},
     {"sanopek boss speed ", Kind::Decimal, nullptr, &GameSettings::sanopekBossSpeed},
     // (the blood and air damage flag lines come here)
-    {"blood amount ", Kind::BloodAmount, &GameSettings::bloodAmount, nullptr},
+    {"blood amount ", Kind::BloodAmount, &GameSettings::bloodAmount, nullptr, 0, 500, 50},
     // (the use true speed flag line comes here)
     {"free play ", Kind::Whole16, &GameSettings::freePlay, nullptr},
     {"stats demo mode ", Kind::Whole16, &GameSettings::statsDemoMode, nullptr},
@@ -105,7 +111,7 @@ bool ApplyValueKey(const ValueKey& k, std::string_view value) {
       double number = 0;
       if (!ParseNumberText(value, number)) return false;
       number = std::floor(number);
-      if (number > 500) number = 500;
+      if (number > kBloodAmountLimit) number = kBloodAmountLimit;
       if (number < -32768) return false;
       fyr.*(k.whole) = static_cast<int16_t>(number);
       return true;
@@ -113,6 +119,38 @@ bool ApplyValueKey(const ValueKey& k, std::string_view value) {
   }
   return false;
 }
+
+} // namespace
+
+bool GameSettingRule(std::string_view key, SettingRule& rule) {
+  static const GameSettings kDefaults{};
+  rule = SettingRule{};
+  for (const ValueKey& k : kValueKeys) {
+    if (key != k.key) continue;
+    rule.whole = k.whole ? &(fyr.*(k.whole)) : nullptr;
+    rule.real = k.real ? &(fyr.*(k.real)) : nullptr;
+    rule.rounding = k.kind == Kind::Decimal ? SettingRounding::kNone : SettingRounding::kDown;
+    if (k.kind == Kind::BloodAmount) rule.highest = kBloodAmountLimit;
+    rule.fallback = k.whole ? kDefaults.*(k.whole) : kDefaults.*(k.real);
+    rule.tuneLowest = k.tuneLowest;
+    rule.tuneHighest = k.tuneHighest;
+    rule.step = k.step;
+    return true;
+  }
+  // An on/off pair of flag lines: either line names it.
+  for (const FlagLine& f : kFlagLines) {
+    if (!f.wholeLine || key != f.text) continue;
+    rule.whole = &(fyr.*(f.target));
+    rule.rounding = SettingRounding::kDown;
+    rule.lowest = 0;
+    rule.highest = 1;
+    rule.fallback = kDefaults.*(f.target);
+    return true;
+  }
+  return false;
+}
+
+namespace {
 
 bool LineEquals(std::string_view line, std::string_view text) {
   return line.size() == text.size() && ConfigLineMatches(line, text);

@@ -2,6 +2,7 @@
 // Game settings read from fyr.conf: the rules an operator tunes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct GameSettings {
   int16_t difficulty = 4;            // computer opponent level
@@ -50,3 +51,9 @@ void LoadGameConfig(const std::string& path);
 void FillFightSettings();
 // Every game setting as "name=value" lines.
 std::string GameSettingsText();
+
+// The rule of a fyr.conf key (with its trailing blank, "credit "), or of an
+// on/off pair of flag lines by either line ("blood on"); false for anything
+// else. (engine/config.h)
+struct SettingRule;
+bool GameSettingRule(std::string_view key, SettingRule& rule);

@@ -5,6 +5,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "fight/fighter.h"
+#include "game/books.h"
 #include "game/gameflow.h"
 #include "game/roster.h"
 #include "game/round.h"
@@ -29,6 +30,7 @@ void UpdateVersus() {
     game.phaseTimer = 0;
     game.gameState = kStateFight;
     StartMatch();
+    BookMatchStarted();
   }
   CheckPaletteCodes();
 }

@@ -27,6 +27,8 @@ class PlatformBackend {
   virtual void ChangedRows(int, int) {}
   // Key presses stamped when they arrived (see PlatformTakeKeyStamp).
   virtual bool TakeKeyStamp(int64_t&) { return false; }
+  // The name of the controller playing for a player ("" for none).
+  virtual std::string ControllerName(int) { return ""; }
 };
 
 // Stamps of key presses waiting for the next frame's input poll; a full

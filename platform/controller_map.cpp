@@ -12,6 +12,28 @@ const PlayerKeySet kPlayerKeySets[3] = {
 
 PlayerKeySet playerKeySets[3] = {kPlayerKeySets[0], kPlayerKeySets[1], kPlayerKeySets[2]};
 
+const PadButtonSet kPadButtonSets[3] = {
+    {{-1, -1, -1, -1, -1, -1, -1}, -1, -1},
+    {{-1, kPadX, kPadY, kPadRightShoulder, kPadA, kPadB, kPadLeftShoulder}, kPadBack, kPadStart},
+    {{-1, kPadX, kPadY, kPadRightShoulder, kPadA, kPadB, kPadLeftShoulder}, kPadBack, kPadStart},
+};
+
+PadButtonSet padButtonSets[3] = {kPadButtonSets[0], kPadButtonSets[1], kPadButtonSets[2]};
+
+bool PadButtonHeld(const ControllerState& s, int padButton) {
+  switch (padButton) {
+    case kPadA: return s.faceA;
+    case kPadB: return s.faceB;
+    case kPadX: return s.faceX;
+    case kPadY: return s.faceY;
+    case kPadLeftShoulder: return s.leftShoulder;
+    case kPadRightShoulder: return s.rightShoulder;
+    case kPadBack: return s.back;
+    case kPadStart: return s.start;
+    default: return false;
+  }
+}
+
 void MergeControllerKeys(const ControllerState& s, int slot, std::array<bool, kVirtualKeyCount>& down) {
   if (slot != 1 && slot != 2) return;
   const PlayerKeySet& keys = playerKeySets[slot];
@@ -22,14 +44,10 @@ void MergeControllerKeys(const ControllerState& s, int slot, std::array<bool, kV
   hold(s.dpadRight || s.leftStickX >= kStickDeadZone, keys.right);
   hold(s.dpadUp || s.leftStickY <= -kStickDeadZone, keys.up);
   hold(s.dpadDown || s.leftStickY >= kStickDeadZone, keys.down);
-  hold(s.faceX, keys.button[1]);
-  hold(s.faceY, keys.button[2]);
-  hold(s.rightShoulder, keys.button[3]);
-  hold(s.faceA, keys.button[4]);
-  hold(s.faceB, keys.button[5]);
-  hold(s.leftShoulder, keys.button[6]);
-  hold(s.back, keys.coin);
-  hold(s.start, keys.start);
+  const PadButtonSet& pad = padButtonSets[slot];
+  for (int b = 1; b <= 6; ++b) hold(PadButtonHeld(s, pad.button[b]), keys.button[b]);
+  hold(PadButtonHeld(s, pad.coin), keys.coin);
+  hold(PadButtonHeld(s, pad.start), keys.start);
 }
 
 namespace {

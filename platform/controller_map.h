@@ -50,6 +50,35 @@ struct ControllerState {
   bool start = false;
 };
 
+// A controller's buttons, by the names SDL's controller mappings give them.
+enum PadButton : int8_t {
+  kPadA = 0,
+  kPadB,
+  kPadX,
+  kPadY,
+  kPadLeftShoulder,
+  kPadRightShoulder,
+  kPadBack,
+  kPadStart,
+  kPadButtonCount
+};
+
+// Which pad button presses each of a player's buttons 1..6 (index 0 unused),
+// coin and start. Every pad button presses at most one of them.
+struct PadButtonSet {
+  int8_t button[7];
+  int8_t coin;
+  int8_t start;
+};
+// The default: X, Y, right shoulder for buttons 1..3, A, B, left shoulder
+// for 4..6, back for coin, start for start (index 0 unused).
+extern const PadButtonSet kPadButtonSets[3];
+// In use: the default until kvo.conf's pad lines or the service menu change it.
+extern PadButtonSet padButtonSets[3];
+
+// True when the state holds that pad button (false for any other number).
+bool PadButtonHeld(const ControllerState& state, int padButton);
+
 // How far the left stick must lean before it counts as a direction (about
 // 40 % of its travel, so a resting stick that drifts a little holds nothing).
 constexpr int kStickDeadZone = 13000;
@@ -58,9 +87,8 @@ constexpr int kStickDeadZone = 13000;
 // holds; other keys are left as they are, so several sources can be merged
 // into one set. A slot other than 1 or 2 holds nothing.
 //
-// Layout: d-pad and left stick for the directions; the top row X, Y, right
-// shoulder for buttons 1..3 and the bottom row A, B, left shoulder for
-// buttons 4..6; back for coin, start for start.
+// Layout: d-pad and left stick for the directions; the buttons as
+// padButtonSets[slot] says.
 void MergeControllerKeys(const ControllerState& state, int slot, std::array<bool, kVirtualKeyCount>& down);
 
 // Which player each connected controller plays for. Controllers are known

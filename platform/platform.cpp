@@ -51,6 +51,7 @@ int64_t PlatformMicroseconds() {
       .count();
 }
 bool PlatformTakeKeyStamp(int64_t& stampUs) { return backend && backend->TakeKeyStamp(stampUs); }
+std::string PlatformControllerName(int player) { return backend ? backend->ControllerName(player) : ""; }
 void PlatformMessageBox(const std::string& text, const std::string& caption) {
   if (backend) backend->MessageBox(text, caption);
 }

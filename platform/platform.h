@@ -73,6 +73,10 @@ int64_t PlatformMicroseconds();
 // call, one per call; false when there is none left.
 bool PlatformTakeKeyStamp(int64_t& stampUs);
 
+// The name of the game controller playing for player 1 or 2, as its driver
+// gives it; "" when none does (always headless).
+std::string PlatformControllerName(int player);
+
 // A modal box with an OK button (recorded, not shown, when headless).
 void PlatformMessageBox(const std::string& text, const std::string& caption);
 

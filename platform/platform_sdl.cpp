@@ -261,6 +261,14 @@ class SdlBackend : public PlatformBackend {
   bool CloseRequested() override { return closeRequested_; }
 
   bool TakeKeyStamp(int64_t& us) override { return stamps_.Take(us); }
+  std::string ControllerName(int player) override {
+    for (int i = 0; i < slots_.count; ++i)
+      if (slots_.slot[i] == player && pads_[i]) {
+        const char* name = SDL_GameControllerName(pads_[i]);
+        return name ? name : "CONTROLLER";
+      }
+    return "";
+  }
 
  private:
   // Whether the window's own pixels are the better target: when the renderer

@@ -21,7 +21,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift
-all_targets=(engine_config game_config pose_file palette bmp high_scores duel_stats input_script viewer_stats)
+all_targets=(engine_config game_config pose_file palette bmp high_scores duel_stats books input_script viewer_stats)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 jobs=${FUZZ_JOBS:-1}
@@ -55,6 +55,8 @@ seed() {
     high_scores)
       printf '"AAA",50000,8,8\r\n"BBB",20000,7,8\r\n"CCC",10000,6,8\r\n"DDD",8000,5,8\r\n"EEE",6000,4,8\r\n"FFF",5000,3,8\r\n"GGG",4000,2,8\r\n"HHH",3000,1,8\r\n"III",2000,1,8\r\n"JJJ",1000,1,8\r\n' >"$dir/fyr.highscores" ;;
     duel_stats | viewer_stats) cp viewer/fixtures/sample.data "$dir/duelrec.data" ;;
+    books)
+      printf '"DATES","2026-11-02","2026-01-15"\r\n"COINS",12,340\r\n"CREDITS PLAYED",11,320\r\n"ONE PLAYER STARTS",9,250\r\n"TWO PLAYER STARTS",2,70\r\n"CONTINUES",3,88\r\n"PLAY SECONDS",1234.5,40000\r\n"FIGHTS",1,"DEVOZIRE",4,100\r\n' >"$dir/books.data" ;;
     input_script) printf '# keys\n5-40 P\n60-70 Z+LEFT\n80 1\n81-90 RETURN+SHIFT+F11\n' >"$dir/script.txt" ;;
     *) echo "fuzz: no target '$target' (targets: ${all_targets[*]})" >&2; return 1 ;;
   esac

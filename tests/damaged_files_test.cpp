@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/trace.h"
+#include "game/books.h"
 #include "game/datafile.h"
 #include "game/duelstats.h"
 #include "game/gameflow.h"
@@ -34,6 +35,11 @@ std::string ScoreLines(int count) {
   return text;
 }
 
+std::string BookLines(int coins) {
+  return "\"DATES\",\"2026-12-01\",\"2026-01-02\"\r\n\"COINS\"," + std::to_string(coins) + "," +
+         std::to_string(coins * 10) + "\r\n\"CONTINUES\",1,2\r\n\"FIGHTS\",3,\"JABBER\",1,4\r\n";
+}
+
 struct DataFileKind {
   const char* file;
   void (*load)(const char* path);
@@ -49,6 +55,9 @@ const DataFileKind kScores = {"fyr.highscores",
                                 LoadHighScores(p);
                               },
                               [](const char* p) { return SaveHighScores(p); }};
+
+const DataFileKind kBooks = {"books.data", [](const char* p) { ClearBooks(); LoadBooks(p); },
+                             [](const char* p) { return SaveBooks(p); }};
 
 struct DamageCase {
   const char* name;
@@ -66,6 +75,9 @@ const DamageCase kDamageCases[] = {
     {"high scores with a score that is no number", &kScores, ScoreLines(4) + "\"BAD\",many,1,3\r\n" + ScoreLines(5),
      ScoreLines(9)},
     {"high scores cut short", &kScores, ScoreLines(7), ScoreLines(10) + "\"X\",1"},
+    {"books with a figure that is no number", &kBooks, BookLines(5) + "\"COINS\",many,7\r\n", BookLines(6) + "\x01"},
+    {"books with a record of nobody", &kBooks, BookLines(5) + "\"TIPS\",1,2\r\n", BookLines(7) + "\"COINS\",-1,2\r\n"},
+    {"books cut short", &kBooks, BookLines(5) + "\"CONTINUES\",3", BookLines(8) + "\"FIGHTS\",13,\"X\",1,1\r\n"},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -166,9 +178,10 @@ TEST(DamagedFileNot, SoundMissingOrEmptyFilesMakeNoCopy) {
     const DataFileKind* kind;
     const char* contents;  // nullptr: no file
   };
-  const std::string statsWhole = DuelLines(144), scoresWhole = ScoreLines(10);
+  const std::string statsWhole = DuelLines(144), scoresWhole = ScoreLines(10), booksWhole = BookLines(4);
   const Case cases[] = {{&kStats, statsWhole.c_str()}, {&kStats, nullptr}, {&kStats, "\r\n \r\n"},
-                        {&kScores, scoresWhole.c_str()}, {&kScores, nullptr}, {&kScores, ""}};
+                        {&kScores, scoresWhole.c_str()}, {&kScores, nullptr}, {&kScores, ""},
+                        {&kBooks, booksWhole.c_str()}, {&kBooks, nullptr}, {&kBooks, "\r\n"}};
   for (const Case& c : cases) {
     TempDir dir;
     ResetGameState();
@@ -183,7 +196,7 @@ TEST(DamagedFileNot, SoundMissingOrEmptyFilesMakeNoCopy) {
 // A save cut short by a crash leaves its temporary file; the next start-up
 // removes those of processes that are gone, never one of a living process.
 TEST(DamagedFileNot, TemporaryFilesOfDeadSavesAreRemovedAtStartUp) {
-  for (const DataFileKind* kind : {&kStats, &kScores}) {
+  for (const DataFileKind* kind : {&kStats, &kScores, &kBooks}) {
     TempDir dir;
     ResetGameState();
     const std::string file = kind->file;

@@ -2,7 +2,9 @@
 // the reading like any bad line, and a remapped key driving a fighter.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "engine/config.h"
@@ -132,6 +134,96 @@ TEST(KeyLines, ARemappedKeyDrivesTheFighterInAQuickFight) {
   ASSERT_TRUE(Fighter1Step(trace[305], striking));
   EXPECT_NE(walking, standing);
   EXPECT_NE(striking, standing);
+}
+
+} // namespace
+
+namespace {
+
+// Pad lines: good ones give the control that pad button (the control that
+// had it takes the old one), bad ones stop the reading like any bad line;
+// the shipped file holds the default, and every written line reads back.
+TEST(PadLines, GoodLinesSetThePadButtonAndBadLinesStopTheReading) {
+  struct Case {
+    const char* line;
+    bool good;
+  };
+  const Case cases[] = {
+      {"pad 1 button 4 x", true},   {"PAD 2 Coin Start", true},    {"pad 1 start leftshoulder", true},
+      {"pad 2 button 6  b ", true}, {"pad 3 button 1 a", false},   {"pad 1 left a", false},
+      {"pad 1 button 7 a", false},  {"pad 1 button 1", false},     {"pad 1 button 1 z", false},
+      {"pad 1 button 1 a b", false}, {"pad 1 coin dpup", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    OpenHeadless();
+    dir.Write("kvo.conf", std::string("music volume 7\n") + c.line + "\ndraw fps 1\n");
+    SetEngineDefaults();
+    const std::string& events = TraceEventsText();
+    if (c.good) {
+      EXPECT_EQ(events.find("messageBox"), std::string::npos) << c.line << events;
+      EXPECT_EQ(kvo.drawFps, 1) << c.line;
+    } else {
+      EXPECT_NE(events.find(std::string("{\"messageBox\":\"Config Error: ") + c.line + "\""), std::string::npos)
+          << c.line << events;
+      EXPECT_EQ(kvo.drawFps, 0) << c.line;
+    }
+    CloseHeadless();
+  }
+  TempDir dir;
+  OpenHeadless();
+  dir.Write("kvo.conf", "pad 1 button 4 x\npad 2 coin start\n");
+  SetEngineDefaults();
+  EXPECT_EQ(padButtonSets[1].button[4], kPadX);
+  EXPECT_EQ(padButtonSets[1].button[1], kPadA) << "button 1 had x: it takes button 4's a";
+  EXPECT_EQ(padButtonSets[2].coin, kPadStart);
+  EXPECT_EQ(padButtonSets[2].start, kPadBack);
+  EXPECT_EQ(padButtonSets[2].button[4], kPadA) << "player 2's other buttons keep the default";
+  dir.Write("kvo.conf", "draw fps 0\n");
+  SetEngineDefaults();
+  EXPECT_EQ(padButtonSets[1].button[4], kPadA) << "a start-up without pad lines has the default";
+  CloseHeadless();
+
+  // Every pad line written reads back, also after a shuffle; the shipped
+  // file holds the default ones.
+  ResetPlayerKeys();
+  SetPadButton(1, kControlButton1 + 2, kPadStart);
+  SetPadButton(2, kControlCoin, kPadY);
+  const PadButtonSet shuffled[3] = {padButtonSets[0], padButtonSets[1], padButtonSets[2]};
+  std::string lines;
+  for (int side = 1; side <= 2; ++side)
+    for (int c = 0; c < kControlCount; ++c)
+      if (PadControl(c)) lines += PadLineText(side, c) + "\n";
+  ResetPlayerKeys();
+  for (size_t at = 0; at < lines.size();) {
+    const size_t end = lines.find('\n', at);
+    ASSERT_TRUE(ApplyPadLine(std::string_view(lines).substr(at + 4, end - at - 4)));
+    at = end + 1;
+  }
+  for (int side = 1; side <= 2; ++side)
+    EXPECT_EQ(std::memcmp(&padButtonSets[side], &shuffled[side], sizeof(PadButtonSet)), 0) << lines;
+  ResetPlayerKeys();
+  const std::string shipped = ReadFile(std::string(KVO_SOURCE_DIR) + "/content/kvo.conf");
+  for (int side = 1; side <= 2; ++side)
+    for (int c = 0; c < kControlCount; ++c)
+      if (PadControl(c)) EXPECT_NE(shipped.find("\n" + PadLineText(side, c) + "\n"), std::string::npos) << c;
+}
+
+// A pad holds its player's keys by the pad buttons in use.
+TEST(PadLines, APadPressesTheKeysItsButtonsAreGiven) {
+  ResetPlayerKeys();
+  SetPadButton(1, kControlButton1, kPadA);  // button 1 on A, button 4 on X
+  ControllerState pad;
+  pad.faceA = true;
+  std::array<bool, kVirtualKeyCount> down{};
+  MergeControllerKeys(pad, 1, down);
+  EXPECT_TRUE(down[playerKeySets[1].button[1]]);
+  EXPECT_FALSE(down[playerKeySets[1].button[4]]);
+  down.fill(false);
+  MergeControllerKeys(pad, 2, down);  // player 2's pad keeps the default: A is button 4
+  EXPECT_TRUE(down[playerKeySets[2].button[4]]);
+  EXPECT_FALSE(down[playerKeySets[2].button[1]]);
+  ResetPlayerKeys();
 }
 
 } // namespace

@@ -6,12 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/config.h"
+#include "engine/engine.h"
 #include "game/service.h"
+#include "game/settings.h"
 #include "tests/test_support.h"
 #include "test_paths.h"
 
@@ -55,6 +59,7 @@ std::string Downs(int from, int n) {
   return keys;
 }
 
+// (From the main page's first entry UP wraps round to EXIT.)
 bool InMenu(const std::string& line) { return line.find("\"service\":{") != std::string::npos; }
 
 TEST(ServiceMenu, AChangedSettingIsSavedAloneWithEveryOtherLineKept) {
@@ -64,7 +69,7 @@ TEST(ServiceMenu, AChangedSettingIsSavedAloneWithEveryOtherLineKept) {
   ASSERT_NE(kvoBefore.find("\nmusic volume 80\n"), std::string::npos);
   // Settings; music volume up one step (80 -> 85); down to BLOOD (row 13)
   // and off; back; down to EXIT; leave.
-  std::string keys = "10 Z\n20 RIGHT\n" + Downs(30, 13) + "90 LEFT\n100 X\n" + Downs(110, 3) + "130 Z\n";
+  std::string keys = "10 Z\n20 RIGHT\n" + Downs(30, 13) + "90 LEFT\n100 X\n110 UP\n130 Z\n";
   MenuRun run = RunMenu(dir, keys, 200);
   ASSERT_TRUE(run.ran);
   ASSERT_GE(run.trace.size(), 200u);
@@ -90,7 +95,7 @@ TEST(ServiceMenu, LimitsHoldAndNothingChangedWritesNothing) {
   EXPECT_NE(high.trace[105].find("\"maxRoundsToWin\":5"), std::string::npos);
 
   TempDir again;
-  keys = "10 Z\n" + Downs(20, 11) + "70 RIGHT\n80 LEFT\n90 X\n" + Downs(100, 3) + "120 Z\n";
+  keys = "10 Z\n" + Downs(20, 11) + "70 RIGHT\n80 LEFT\n90 X\n100 UP\n120 Z\n";
   const std::string fyrBefore = ReadFile(std::string(KVO_GAME_DIR) + "/fyr.conf");
   MenuRun same = RunMenu(again, keys, 150);
   ASSERT_TRUE(same.ran);
@@ -105,7 +110,7 @@ TEST(ServiceMenu, AKeyTakenAlreadyIsSwappedOrRefused) {
   const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
   // Controls; row 0 (left) of player 1: choose, let go, press J.
   const std::string start = "10 DOWN\n20 Z\n30 Z\n40-42 J\n";
-  const std::string leave = "70 X\n" + Downs(80, 3) + "100 Z\n";
+  const std::string leave = "70 X\n80 UP\n100 Z\n";
   {
     TempDir dir;
     MenuRun run = RunMenu(dir, start + "55 Z\n" + leave, 130);
@@ -132,7 +137,7 @@ TEST(ServiceMenu, ARemappedKeyIsSavedAndPlaysInTheNextStart) {
   TempDir dir;
   // Controls; down to button 1 (row 4); choose; press Q; back; leave with
   // start (Z is nobody's button 1 any more).
-  const std::string keys = "10 DOWN\n20 Z\n" + Downs(30, 4) + "50 Z\n60-62 Q\n70 X\n" + Downs(80, 3) + "100 RETURN\n";
+  const std::string keys = "10 DOWN\n20 Z\n" + Downs(30, 4) + "50 Z\n60-62 Q\n70 X\n80 UP\n100 RETURN\n";
   MenuRun run = RunMenu(dir, keys, 130);
   ASSERT_TRUE(run.ran);
   const std::string saved = ReadFile(run.game + "/kvo.conf");
@@ -160,7 +165,7 @@ TEST(ServiceMenu, AReadOnlySettingsFileIsKeptAndTheReasonShown) {
   TempDir dir;
   const std::string fyrBefore = ReadFile(std::string(KVO_GAME_DIR) + "/fyr.conf");
   // Blood off, back, exit: refused; exit again leaves unsaved.
-  std::string keys = "10 Z\n" + Downs(20, 13) + "80 LEFT\n90 X\n" + Downs(100, 3) + "120 Z\n140 Z\n";
+  std::string keys = "10 Z\n" + Downs(20, 13) + "80 LEFT\n90 X\n100 UP\n120 Z\n140 Z\n";
   MenuRun run = RunMenu(dir, keys, 170, [](const std::string& game) {
     ::chmod((game + "/fyr.conf").c_str(), 0444);
   });
@@ -184,6 +189,81 @@ TEST(ServiceMenu, F2OpensTheMenuFromTheAttractSequenceOnly) {
   EXPECT_FALSE(InMenu(trace[35]));  // F2 on the main page leaves
   ASSERT_TRUE(RunProgram("--frames 60 --fight GEN:GEN", "10 F2\n", trace));
   EXPECT_FALSE(InMenu(trace[15]));
+}
+
+// Sound test (the fourth entry): the third sample played on button 1, the
+// second track on the next row, the volume turned down there; leaving the
+// page stops the track, leaving the menu saves the volume.
+TEST(ServiceMenu, TheSoundTestPlaysEverySampleAndTrackByName) {
+  TempDir dir;
+  const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
+  const std::string keys = "10 DOWN\n14 DOWN\n18 DOWN\n22 Z\n30 RIGHT\n34 RIGHT\n40 Z\n" // smack3.wav
+                           "50 DOWN\n54 LEFT\n60 Z\n"                                   // end.mp3 (wraps round)
+                           "70 DOWN\n74 LEFT\n80 X\n90 UP\n100 Z\n";
+  MenuRun run = RunMenu(dir, keys, 130);
+  ASSERT_TRUE(run.ran);
+  auto events = [&](int from, int to) {
+    std::string all;
+    for (int f = from; f <= to; ++f) all += run.trace[f - 1].substr(run.trace[f - 1].find("\"events\":"));
+    return all;
+  };
+  EXPECT_NE(run.trace[44].find("\"message\":\"PLAYING smack3.wav\""), std::string::npos);
+  EXPECT_NE(events(40, 40).find("{\"sound\":\"smack3.wav\"}"), std::string::npos) << events(40, 40);
+  EXPECT_NE(events(60, 60).find("{\"music\":\"end.mp3\",\"loop\":1}"), std::string::npos) << events(60, 60);
+  EXPECT_NE(run.trace[76].find("\"musicVolume\":75"), std::string::npos);
+  EXPECT_NE(events(80, 80).find("{\"stopMusic\":1}"), std::string::npos) << events(80, 80);
+  EXPECT_FALSE(InMenu(run.trace[110]));
+  EXPECT_EQ(ReadFile(run.game + "/kvo.conf"), WithLine(kvoBefore, "music volume 80", "music volume 75"));
+}
+
+// Pad buttons: the third column of CONTROLS is player 1's pad; button 1 on
+// a button's row gives it the next pad button and the control that had that
+// one takes the old; saved as pad lines.
+TEST(ServiceMenu, APadButtonIsGivenWithASwapAndSavedAsPadLines) {
+  TempDir dir;
+  const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
+  // Controls; row 4 (button 1, pad x); right to the pad column; two presses:
+  // y (button 2 takes x), then leftshoulder (button 6 takes y).
+  const std::string keys = "10 DOWN\n20 Z\n" + Downs(30, 4) + "50 RIGHT\n60 Z\n70 Z\n80 X\n90 UP\n100 Z\n";
+  MenuRun run = RunMenu(dir, keys, 130);
+  ASSERT_TRUE(run.ran);
+  EXPECT_NE(run.trace[64].find("\"message\":\"P1 button 1 IS PAD y. button 2 IS PAD x\""), std::string::npos);
+  EXPECT_FALSE(InMenu(run.trace[120]));
+  std::string expected = WithLine(kvoBefore, "pad 1 button 1 x", "pad 1 button 1 leftshoulder");
+  expected = WithLine(expected, "pad 1 button 2 y", "pad 1 button 2 x");
+  expected = WithLine(expected, "pad 1 button 6 leftshoulder", "pad 1 button 6 y");
+  EXPECT_EQ(ReadFile(run.game + "/kvo.conf"), expected);
+}
+
+// The menu and the start-up readers share the rules of every value: the
+// default the menu shows is what a start-up without the line runs with, the
+// line the menu writes at either end of its range reads back as that value,
+// and a step never leaves what a line may give.
+TEST(ServiceSettingRules, TheMenuAndTheReadersAgreeOnEveryValue) {
+  for (int i = 0; i < kServiceSettingCount; ++i) {
+    const ServiceSetting& s = ServiceSettingAt(i);
+    const SettingRule rule = ServiceSettingRule(i);
+    ASSERT_TRUE(rule.whole || rule.real) << s.label;
+    const char* file = s.file == 0 ? "kvo.conf" : "fyr.conf";
+    auto startWith = [&](const std::string& text) {
+      TempDir dir;
+      OpenHeadless();
+      dir.Write(file, text);
+      SetEngineDefaults();
+      SetGameDefaults();
+      LoadGameConfig("fyr.conf");
+      const double value = CurrentSettingValue(i);
+      CloseHeadless();
+      return value;
+    };
+    EXPECT_EQ(startWith("# nothing\n"), rule.fallback) << s.label;
+    const double low = std::max(rule.tuneLowest, rule.lowest), high = std::min(rule.tuneHighest, rule.highest);
+    EXPECT_LT(low, high) << s.label;
+    EXPECT_EQ(SteppedSettingValue(i, low, -1), low) << s.label;
+    EXPECT_EQ(SteppedSettingValue(i, high, 1), high) << s.label;
+    for (double v : {low, high, SteppedSettingValue(i, low, 1)})
+      EXPECT_EQ(startWith(SettingLineText(i, v) + "\n"), v) << s.label << " " << SettingLineText(i, v);
+  }
 }
 
 // Setting lines: the last line of a key is the one replaced, line ends and

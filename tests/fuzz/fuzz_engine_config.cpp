@@ -1,6 +1,7 @@
 // kvo.conf: any file leaves every setting in its sane range, every player's
 // key one a player may have (never P, a function key or a number outside the
-// key table), and the trace
+// key table), every pad button on one control of its player at most, and the
+// trace
 // of the frame (the bad line goes into it) stays valid UTF-8.
 #include <string>
 
@@ -27,6 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(kvo.aspectHeight >= 0.05 && kvo.aspectHeight <= 20);
   for (int p = 1; p <= 2; ++p)
     for (int c = 0; c < kControlCount; ++c) FUZZ_CHECK(AssignableKey(KeyOfControl(playerKeySets[p], c)));
+  for (int p = 1; p <= 2; ++p) {
+    int controlsOf[kPadButtonCount] = {};
+    for (int c = 0; c < kControlCount; ++c) {
+      if (!PadControl(c)) continue;
+      const int b = PadButtonOfControl(p, c);
+      FUZZ_CHECK(b >= 0 && b < kPadButtonCount);
+      FUZZ_CHECK(++controlsOf[b] == 1);
+    }
+  }
   FUZZ_CHECK(IsValidUtf8(TraceBuildFrame(1, 0)));
   TraceWriteFrame(1, 0);
   return 0;

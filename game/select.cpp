@@ -17,6 +17,8 @@
 #include "game/settings.h"
 #include "platform/platform.h"
 
+void (*startTrainingFromSelect)(int side) = nullptr;
+
 namespace {
 
 // Portrait poses by roster number, colouring 1 and 2.
@@ -48,6 +50,8 @@ void TryConfirm(int s) {
   const PlayerInput& in = player[s];
   if (in.anyButton == 1 && !PlatformKeyDown(VK_SHIFT_KEY)) {
     Confirm(s);
+  } else if (in.startButton == 1 && in.button[6] > 0 && startTrainingFromSelect) {
+    startTrainingFromSelect(s);
   } else if (in.startButton == 1) {
     const int other = 3 - s;
     if (!(game.side[other].selectCursor == side.selectCursor && fighter[other].colourSet == 2))

@@ -1,0 +1,166 @@
+// How the training mode meets the game: its command-line option, the select
+// screen's way in, the fight's handlers, the trace, and the way back to
+// fighter select.
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/hooks.h"
+#include "engine/input.h"
+#include "engine/json.h"
+#include "engine/sound.h"
+#include "fight/fight_draw.h"
+#include "fight/fight_update.h"
+#include "fight/fighter.h"
+#include "game/gameflow.h"
+#include "game/quickfight.h"
+#include "game/screens.h"
+#include "training/training.h"
+
+void DrawTrainingOverlays();
+
+namespace {
+
+QuickFight trainingRequest;
+
+constexpr const char* kTrainingUsage =
+    "  --training A:B[:STAGE]  the training mode at once: A is the player's fighter, B the\n"
+    "                        dummy's (names or roster numbers 1..12), STAGE 1..12 (default A's)\n";
+
+std::string usageText;
+
+void ApplyOptions() {
+  ApplyGameOptions();
+  if (trainingRequest.requested == 1)
+    StartTraining(1, trainingRequest.characterId[1], trainingRequest.characterId[2], trainingRequest.stageNumber);
+}
+
+void Trace(JsonOut& out) {
+  TraceGameSection(out);
+  out.BeginObject("training");
+  out.Field("active", training.active);
+  out.Field("dummySide", training.dummySide);
+  out.Field("dummyAction", training.dummyAction);
+  out.Field("computerLevel", training.computerLevel);
+  out.Field("quickRecovery", training.quickRecovery);
+  out.Field("place", training.place);
+  out.Field("refill", training.refill);
+  out.Field("hitBoxes", training.hitBoxes);
+  out.Field("inputDisplay", training.inputDisplay);
+  out.Field("frameMeter", training.frameMeter);
+  out.Field("timeScale", training.timeScale);
+  out.Field("menuOpen", training.menuOpen);
+  out.Field("menuRow", training.menuRow);
+  out.Field("moveListPage", training.moveListPage);
+  out.Field("recording", training.recording);
+  out.Field("recordLength", training.recordLength);
+  out.Field("playing", training.playing);
+  out.Field("playPosition", training.playPosition);
+  out.Field("blockArmed", training.blockArmed);
+  out.Field("meterCell", frameMeter.cell);
+  out.Field("meterExchanges", frameMeter.exchanges);
+  out.Field("meterShown", frameMeter.shown);
+  out.Field("meterSide", frameMeter.shownSide);
+  out.Field("meterAdvantage", frameMeter.advantage);
+  out.EndObject();
+}
+
+// Start while holding button 6 on the select screen: training with the
+// fighter under the cursor against a dummy of the same fighter.
+void FromSelect(int side) {
+  const int s = side == 2 ? 2 : 1;
+  const int id = game.side[s].selectCursor;
+  if (id < 1 || id > 12 || !Playable(id)) return;
+  PlaySample("select.wav");
+  StartTraining(s, id, id, id);
+  for (int p = 1; p <= 2; ++p) {
+    player[p].startButton = 2;
+    player[p].anyButton = 2;
+  }
+}
+
+// The fight's update: training's frame, or the plain fight with the pause
+// page's scrolling.
+void UpdateFightHandler() {
+  if (training.active == 1) {
+    UpdateTraining();
+    return;
+  }
+  if (engine.paused == 1) {
+    const PlayerInput& a = player[1];
+    const PlayerInput& b = player[2];
+    if ((a.stickY == -1 || b.stickY == -1) && training.moveListTop > 0) training.moveListTop -= 1;
+    if (a.stickY == 1 || b.stickY == 1) training.moveListTop += 1;
+    if (a.stickX == -1 || a.stickX == 1 || b.stickX == -1 || b.stickX == 1) {
+      training.moveListSide = static_cast<int16_t>(3 - (training.moveListSide == 2 ? 2 : 1));
+      training.moveListTop = 0;
+    }
+  } else {
+    training.moveListTop = 0;
+    training.moveListSide = fighter[1].controller != 0 || fighter[2].controller == 0 ? 1 : 2;
+  }
+  UpdateFight();
+  if (kvo.inputDisplay == 1) UpdateInputDisplay(std::nearbyint(engine.frameDelta));
+}
+
+void DrawFightHandler() {
+  DrawFightScene();
+  DrawTrainingOverlays();
+  if (training.active == 0 && engine.paused == 1 && game.attractMode == 0)
+    DrawPauseMoveList(training.moveListSide, training.moveListTop);
+}
+
+} // namespace
+
+// The mode ends and fighter select opens, as after a credit: the session's
+// credit paid for it.
+void LeaveTrainingForSelect() {
+  const int s = training.humanSide == 2 ? 2 : 1;
+  StopTraining();
+  game.selectLockTimer = 2000;
+  game.gameState = kStateSelect;
+  game.phase.Clear();
+  game.phaseTimer = 0;
+  fighter[1].controller = 0;
+  fighter[2].controller = 0;
+  fighter[s].controller = static_cast<int16_t>(s);
+  game.humanCount = 1;
+  game.side[1].selectConfirmed = 0;
+  game.side[2].selectConfirmed = 0;
+  game.selectLaunchTimer = 2000;
+  game.selectMusicStarted = 0;
+  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+  for (int p = 1; p <= 2; ++p) {
+    player[p].startButton = 2;
+    player[p].anyButton = 2;
+  }
+  SyncEnginePolicy();
+}
+
+int ParseTrainingOption(const std::vector<std::string>& args, size_t index, std::string& error) {
+  if (args[index] != "--training") return ParseGameOption(args, index, error);
+  if (index + 1 >= args.size()) {
+    error = "--training needs a value";
+    return -1;
+  }
+  QuickFight q;
+  if (!ParseFightSpec(args[index + 1], q, error)) {
+    if (error.rfind("--fight", 0) == 0) error.replace(0, 7, "--training");
+    return -1;
+  }
+  trainingRequest = q;
+  return 2;
+}
+
+void InstallTrainingHooks() {
+  usageText = std::string(kGameOptionsUsage) + kTrainingUsage;
+  gameHooks.usage = usageText.c_str();
+  gameHooks.parseOption = ParseTrainingOption;
+  gameHooks.applyOptions = ApplyOptions;
+  gameHooks.trace = Trace;
+  screenHandlers.updateFight = UpdateFightHandler;
+  screenHandlers.drawFight = DrawFightHandler;
+  startTrainingFromSelect = FromSelect;
+}
+
+void DrawTraining() { DrawFightHandler(); }

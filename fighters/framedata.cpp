@@ -1,6 +1,7 @@
 #include "fighters/framedata.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +44,9 @@ MoveFrameData ReadFrameData(const MoveDef& move, const FrameRules& rules) {
   d.loops = move.end.step >= move.entry && move.end.step < move.entry + move.steps;
   d.openMs = move.open > 0 && InMove(move, move.open) ? MsToStep(move, move.open) : d.endMs;
   d.total = FrameOfMs(d.endMs);
+  // A throw holds the opponent from its first step: its strikes cannot be
+  // blocked and the slam knocks down.
+  d.throws = std::string_view(move.option) == "THROW";
   int lastStrikeStunMs = 0;
   for (int step = move.entry; step < move.entry + move.steps; ++step) {
     for (const StepNote& n : move.notes) {

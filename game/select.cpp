@@ -44,14 +44,19 @@ void Confirm(int s) {
 
 void TryConfirm(int s) {
   GameSide& side = game.side[s];
+  // Start while button 6 is held (button 6 alone has confirmed the fighter
+  // already): the training mode instead of the ladder.
+  if (Human(s) && player[s].startButton == 1 && player[s].button[6] > 0 && startTrainingFromSelect &&
+      Playable(side.selectCursor)) {
+    startTrainingFromSelect(s);
+    return;
+  }
   if (!Human(s) || side.selectCursor <= 0 || side.selectConfirmed != 0) return;
   // A fighter whose moves do not exist yet cannot be chosen.
   if (!Playable(side.selectCursor)) return;
   const PlayerInput& in = player[s];
   if (in.anyButton == 1 && !PlatformKeyDown(VK_SHIFT_KEY)) {
     Confirm(s);
-  } else if (in.startButton == 1 && in.button[6] > 0 && startTrainingFromSelect) {
-    startTrainingFromSelect(s);
   } else if (in.startButton == 1) {
     const int other = 3 - s;
     if (!(game.side[other].selectCursor == side.selectCursor && fighter[other].colourSet == 2))

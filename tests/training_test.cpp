@@ -4,6 +4,9 @@
 // reset, and the menu by keys and by a pad's keys.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -11,7 +14,10 @@
 
 #include "fighters/framedata.h"
 #include "fighters/roster.h"
+#include "platform/controller_map.h"
+#include "platform/keys.h"
 #include "tests/test_support.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -232,5 +238,280 @@ TEST(TrainingFrameData, ASpecialAndAThrowStrikeOnTheFrameTheTablesSay) {
     const MoveFrameData d = ReadFrameData(MoveNamed(5, "throw"));
     EXPECT_TRUE(d.throws);
     EXPECT_EQ(FrameOfMs(Ms(fr, press, slam)), d.startup);
+  }
+}
+
+namespace {
+
+// A 16 ms session: GEN walks into GEN, the dummy set up through the menu.
+Keys CloseIn() {
+  Keys k;
+  k.Hold(1, 70, "RIGHT");
+  k.frame = 90;
+  return k;
+}
+
+int Jabs(Keys& k, int count, int every) {
+  const int first = k.frame;
+  for (int i = 0; i < count; ++i) k.Hold(first + i * every, first + i * every + 1, "Z");
+  k.frame = first + count * every;
+  return first;
+}
+
+} // namespace
+
+// Each dummy action does what the menu says, in a scripted session.
+TEST(TrainingDummy, EveryActionDoesWhatItSays) {
+  struct Case {
+    const char* name;
+    int right;  // presses on the DUMMY row from STAND
+    bool (*check)(const std::vector<Frame>& fr, std::string& why);
+  };
+  static const Case kCases[] = {
+      {"stand", 0,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         // Never crouches, jumps or blocks; the jabs hit it.
+         bool hit = false;
+         for (size_t i = 130; i < fr.size(); ++i) {
+           const std::string& s = fr[i].f[2].state;
+           if (s == "DUCK" || s == "JUMP" || s == "BLOCK" || s == "BLOCK_LOW") why = "dummy " + s;
+           hit = hit || s == "HIT";
+         }
+         if (!hit) why = "never hit";
+         return why.empty();
+       }},
+      {"crouch", 1,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         if (fr[125].f[2].state != "DUCK") why = "not crouching: " + fr[125].f[2].state;
+         return why.empty();
+       }},
+      {"jump", 2,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         int jumps = 0;
+         for (size_t i = 121; i < fr.size(); ++i)
+           if (fr[i].f[2].state == "PREJUMP" && fr[i - 1].f[2].state != "PREJUMP") ++jumps;
+         if (jumps < 2) why = "jumped " + std::to_string(jumps) + " times";
+         return why.empty();
+       }},
+      {"block all", 3,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         int blocks = 0;
+         for (size_t i = 130; i < fr.size(); ++i) {
+           if (fr[i].f[2].state == "HIT") why = "hit at frame " + std::to_string(i);
+           if (fr[i].f[2].state == "BLOCK" && fr[i - 1].f[2].state != "BLOCK") ++blocks;
+         }
+         if (blocks < 4) why += " blocked " + std::to_string(blocks);
+         if (fr.back().f[2].health != 280) why += " lost health";
+         return why.empty();
+       }},
+      {"block after the first hit", 4,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         // The first jab hits, the later ones of the same exchange are blocked.
+         size_t firstHit = 0, firstBlock = 0;
+         for (size_t i = 130; i < fr.size(); ++i) {
+           if (fr[i].f[2].state == "HIT" && firstHit == 0) firstHit = i;
+           if (fr[i].f[2].state == "BLOCK" && firstBlock == 0) firstBlock = i;
+           if (firstBlock != 0 && fr[i].f[2].state == "HIT") why = "hit after blocking";
+         }
+         if (firstHit == 0 || firstBlock == 0 || firstBlock < firstHit) why += " hit, then block: not so";
+         return why.empty();
+       }},
+      {"random block", 5,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         int hits = 0, blocks = 0;
+         for (size_t i = 131; i < fr.size(); ++i) {
+           const std::string& s = fr[i].f[2].state;
+           const std::string& before = fr[i - 1].f[2].state;
+           if (s == "HIT" && before != "HIT") ++hits;
+           if (s == "BLOCK" && before != "BLOCK") ++blocks;
+         }
+         if (hits == 0 || blocks == 0) why = std::to_string(hits) + " hits, " + std::to_string(blocks) + " blocks";
+         return why.empty();
+       }},
+      {"computer", 6,
+       [](const std::vector<Frame>& fr, std::string& why) {
+         if (fr.back().f[2].controller != 0) why = "not the computer's";
+         if (fr.back().f[2].aiLevel != 4) why += " level " + std::to_string(fr.back().f[2].aiLevel);
+         bool moved = false;
+         for (size_t i = 130; i < fr.size(); ++i) moved = moved || fr[i].f[2].state != "STAND";
+         if (!moved) why += " never moved";
+         return why.empty();
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Keys k = CloseIn();
+    MenuSet(k, 1, c.right);
+    k.frame = 130;
+    // Jabs in pairs: the second one comes while the dummy still reels.
+    for (int i = 0; i < 8; ++i) k.Hold(130 + i * 70, 131 + i * 70, "Z").Hold(152 + i * 70, 153 + i * 70, "Z");
+    const auto fr = RunTraining("--training GEN:GEN --frames 700", k);
+    ASSERT_EQ(fr.size(), 700u);
+    EXPECT_EQ(T(fr.back(), "dummyAction"), c.right);
+    std::string why;
+    EXPECT_TRUE(c.check(fr, why)) << why;
+  }
+}
+
+// The frame meter's advantage after a jab that hits and one that is
+// blocked is what the trace shows: the last busy meter cell of the dummy
+// minus GEN's; it is within a frame of the move list's (16 ms frames are not
+// 60 Hz frames).
+TEST(TrainingFrameMeter, AdvantageAfterAJabMatchesTheTrace) {
+  const MoveFrameData d = ReadFrameData(MoveNamed(9, "stand 1"));
+  for (bool block : {false, true}) {
+    SCOPED_TRACE(block ? "blocked" : "hit");
+    Keys k = CloseIn();
+    if (block) MenuSet(k, 1, 3);
+    k.Hold(140, 141, "Z");
+    const auto fr = RunTraining("--training GEN:GEN --frames 260", k);
+    ASSERT_EQ(fr.size(), 260u);
+    int busy1 = -1, busy2 = -1;
+    for (size_t i = 135; i < fr.size(); ++i) {
+      const std::string& a = fr[i].f[1].state;
+      const std::string& b = fr[i].f[2].state;
+      if (a == "ATTACK" || a == "OPEN") busy1 = T(fr[i], "meterCell");
+      if (b == "HIT" || b == "BLOCK") busy2 = T(fr[i], "meterCell");
+    }
+    ASSERT_GE(busy1, 0);
+    ASSERT_GE(busy2, 0);
+    const Frame& last = fr.back();
+    EXPECT_EQ(T(last, "meterExchanges"), 1);
+    EXPECT_EQ(T(last, "meterSide"), 1);
+    EXPECT_EQ(T(last, "meterAdvantage"), busy2 - busy1);
+    const int table = block ? d.blockAdvantage : d.hitAdvantage;
+    EXPECT_LE(std::abs(T(last, "meterAdvantage") - table), 1) << "table " << table;
+  }
+}
+
+// Tab records what player 1's keys do to the dummy (player 1's own fighter
+// stands still meanwhile); Tab again stops, and the dummy plays the same
+// input words back, frame for frame.
+TEST(TrainingRecording, PlaybackRepeatsTheRecordedInputExactly) {
+  Keys k;
+  k.Hold(20, 21, "TAB");
+  k.Hold(30, 45, "LEFT").Hold(40, 41, "Z").Hold(50, 60, "DOWN").Hold(55, 56, "A").Hold(70, 72, "X");
+  k.Hold(75, 90, "RIGHT").Hold(92, 93, "D");
+  k.Hold(110, 111, "TAB");
+  const auto fr = RunTraining("--training GEN:GEN --frames 300", k);
+  ASSERT_EQ(fr.size(), 300u);
+  std::vector<Words> recorded, played;
+  for (size_t i = 0; i < fr.size(); ++i) {
+    if (T(fr[i], "recording") == 1 && T(fr[i - 1], "recording") == 1) recorded.push_back(fr[i].words[2]);
+    if (T(fr[i], "playing") == 1 && T(fr[i], "playPosition") > 0) played.push_back(fr[i].words[2]);
+  }
+  ASSERT_GT(recorded.size(), 80u);
+  EXPECT_EQ(T(fr.back(), "recordLength"), static_cast<int>(recorded.size()) + 1);
+  ASSERT_GE(played.size(), recorded.size());
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    // The first recorded frame is the Tab frame's own; compare from there.
+    EXPECT_EQ(played[i + 1], recorded[i]) << "frame " << i;
+  }
+  // The player's fighter stood still while the keys moved the dummy.
+  EXPECT_DOUBLE_EQ(fr[25].f[1].x, fr[105].f[1].x);
+  EXPECT_NE(fr[25].f[2].x, fr[105].f[2].x);
+  EXPECT_EQ(T(fr.back(), "dummyAction"), 7);  // playback once
+}
+
+// Position reset by the menu (each place), by Backspace and by a pad's
+// select (the coin key): both fighters where the place says, facing each other.
+TEST(TrainingPositions, ResetPutsBothFightersWhereItSays) {
+  // GEN's stage: walls 30 and 1200, centre 615, start distance 400.
+  struct Case {
+    int place;
+    double human, dummy;
+  };
+  const Case kCases[] = {{0, 415, 815}, {1, 230, 80}, {2, 1000, 1150}, {3, 815, 415}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.place);
+    Keys k;
+    k.Hold(1, 40, "RIGHT");
+    k.frame = 60;
+    MenuSet(k, 5, c.place, true);
+    const int taken = k.frame;
+    k.Hold(taken + 5, taken + 30, "LEFT");
+    k.Hold(taken + 40, taken + 41, "BACKSPACE");
+    k.Hold(taken + 50, taken + 70, "RIGHT");
+    k.Hold(taken + 80, taken + 81, "1");
+    const auto fr = RunTraining("--training GEN:GEN --frames " + std::to_string(taken + 90), k);
+    for (int at : {taken + 2, taken + 43, taken + 83}) {
+      SCOPED_TRACE(at);
+      const Frame& f = fr[static_cast<size_t>(at)];
+      EXPECT_NEAR(f.f[1].x, c.human, 1.0);
+      EXPECT_NEAR(f.f[2].x, c.dummy, 1.0);
+      EXPECT_EQ(f.f[1].facing, c.human < c.dummy ? 1 : 0);
+      EXPECT_EQ(f.f[2].facing, c.dummy < c.human ? 1 : 0);
+    }
+    EXPECT_EQ(T(fr.back(), "place"), c.place);
+  }
+}
+
+// The menu by a pad: its keys are the player's (start is Return, the d-pad
+// the arrows, the left face button button 1, the top one button 2), so a
+// pad opens the menu with start, moves and changes with the d-pad and
+// leaves with button 2; P does the same on the keys.
+TEST(TrainingMenu, DrivenByKeysAndByAPad) {
+  std::array<bool, kVirtualKeyCount> down{};
+  ControllerState pad;
+  pad.start = pad.faceX = pad.faceY = pad.back = true;
+  MergeControllerKeys(pad, 1, down);
+  for (int vk : {static_cast<int>(VK_RETURN_KEY), static_cast<int>('Z'), static_cast<int>('X'), static_cast<int>('1')})
+    EXPECT_TRUE(down[static_cast<size_t>(vk)]) << vk;
+
+  for (bool byPad : {false, true}) {
+    SCOPED_TRACE(byPad ? "pad" : "keys");
+    Keys k;
+    k.frame = 20;
+    k.Tap(byPad ? "RETURN" : "P");
+    const int open = k.frame;
+    k.Tap("DOWN").Tap("RIGHT").Tap("RIGHT");  // dummy: jump
+    k.Tap("DOWN").Tap("DOWN").Tap("DOWN").Tap("DOWN").Tap("DOWN").Tap("LEFT");  // health refill off
+    k.Tap("DOWN").Tap("Z");  // hit boxes on
+    const int set = k.frame;
+    k.Tap(byPad ? "X" : "P");
+    const auto fr = RunTraining("--training GEN:GEN --frames " + std::to_string(k.frame + 20), k);
+    EXPECT_EQ(T(fr[static_cast<size_t>(open)], "menuOpen"), 1);
+    EXPECT_EQ(T(fr[static_cast<size_t>(set)], "menuRow"), 7);
+    const Frame& last = fr.back();
+    EXPECT_EQ(T(last, "menuOpen"), 0);
+    EXPECT_EQ(T(last, "dummyAction"), 2);
+    EXPECT_EQ(T(last, "refill"), 0);
+    EXPECT_EQ(T(last, "hitBoxes"), 1);
+    EXPECT_NE(last.f[2].state, "STAND");  // jumping again and again
+    // Nothing of the fight moved while the menu was open.
+    EXPECT_DOUBLE_EQ(fr[static_cast<size_t>(open)].f[1].x, fr[static_cast<size_t>(set)].f[1].x);
+  }
+}
+
+// The way in from fighter select: a credit, start, the cursor to GEN, then
+// start while button 6 is held; and RETURN TO SELECT in the menu goes back.
+TEST(TrainingMenu, FromFighterSelectAndBack) {
+  Keys k;
+  k.Hold(2, 3, "1").Hold(6, 7, "RETURN");
+  k.Hold(140, 141, "DOWN").Hold(144, 145, "RIGHT").Hold(148, 149, "RIGHT");
+  k.Hold(152, 162, "D").Hold(156, 157, "RETURN");
+  k.frame = 200;
+  MenuSet(k, 12, 0, true);
+  const auto fr = RunTraining("--frames " + std::to_string(k.frame + 10), k);
+  const Frame& in = fr[190];
+  EXPECT_EQ(T(in, "active"), 1);
+  EXPECT_EQ(in.f[1].controller, 1);
+  EXPECT_EQ(in.f[2].controller, 2);
+  const Frame& last = fr.back();
+  EXPECT_EQ(T(last, "active"), 0);
+  EXPECT_EQ(last.phase, "");
+}
+
+TEST(TrainingMenu, RefusesABadTrainingOption) {
+  for (const auto& [args, message] : std::vector<std::pair<std::string, std::string>>{
+           {"--training NOBODY:GEN", "--training: unknown fighter 'NOBODY'"},
+           {"--training GEN", "--training needs A:B[:STAGE]"},
+           {"--training GEN:GEN:13", "--training: stage '13'"},
+           {"--training", "--training needs a value"}}) {
+    SCOPED_TRACE(args);
+    TempDir dir;
+    const int status = std::system((std::string(KVO_SYSTEM_EXE) + " --headless " + args + " 2>err.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(dir.Read("err.txt").find(message), std::string::npos) << dir.Read("err.txt");
   }
 }

@@ -491,7 +491,7 @@ TEST(TrainingMenu, FromFighterSelectAndBack) {
   k.Hold(140, 141, "DOWN").Hold(144, 145, "RIGHT").Hold(148, 149, "RIGHT");
   k.Hold(152, 162, "D").Hold(156, 157, "RETURN");
   k.frame = 200;
-  MenuSet(k, 12, 0, true);
+  MenuSet(k, 13, 0, true);
   const auto fr = RunTraining("--frames " + std::to_string(k.frame + 10), k);
   const Frame& in = fr[190];
   EXPECT_EQ(T(in, "active"), 1);

@@ -15,6 +15,7 @@
 #include "fighters/movelist.h"
 #include "fighters/moveset.h"
 #include "game/roster.h"
+#include "game/screens.h"
 #include "game/settings.h"
 #include "platform/keys.h"
 #include "platform/controller_map.h"
@@ -113,6 +114,7 @@ std::string RowLabel(int row) {
     case kRowInputDisplay: return "INPUT DISPLAY";
     case kRowFrameMeter: return "FRAME METER";
     case kRowTimeScale: return "TIME SCALE";
+    case kRowDummyFighter: return "DUMMY FIGHTER";
     case kRowMoveList: return "MOVE LIST";
     case kRowLeave: return "RETURN TO SELECT";
     default: return "";
@@ -131,6 +133,8 @@ std::string RowValue(int row) {
     case kRowInputDisplay: return OnOff(training.inputDisplay);
     case kRowFrameMeter: return OnOff(training.frameMeter);
     case kRowTimeScale: return kScaleNames[training.timeScale % kTimeScaleCount];
+    case kRowDummyFighter:
+      return std::string(rosterTables.fighterName[RosterIndex(fighter[training.dummySide == 1 ? 1 : 2].characterId)].View());
     default: return "";
   }
 }
@@ -226,6 +230,20 @@ void ChangeValue(int row, int by) {
     case kRowInputDisplay: training.inputDisplay = static_cast<int16_t>(1 - training.inputDisplay); break;
     case kRowFrameMeter: training.frameMeter = static_cast<int16_t>(1 - training.frameMeter); break;
     case kRowTimeScale: Cycle(training.timeScale, kTimeScaleCount, by); break;
+    case kRowDummyFighter: {
+      const int side = training.dummySide == 1 ? 1 : 2;
+      Fighter& d = fighter[side];
+      int id = d.characterId;
+      for (int i = 0; i < 12; ++i) {
+        id = id + by > 12 ? 1 : id + by < 1 ? 12 : id + by;
+        if (Playable(id)) break;
+      }
+      d.characterId = static_cast<int16_t>(id);
+      d.colourSet = static_cast<int16_t>(fighter[3 - side].characterId == id && fighter[3 - side].colourSet == 1 ? 2 : 1);
+      ChooseSkin(side);
+      ResetPositions(training.place);
+      break;
+    }
     default: break;
   }
 }
@@ -310,8 +328,8 @@ std::vector<std::string> MoveListLines(int characterId) {
     const std::string startup = d.strikes ? std::to_string(d.startup) : "-";
     const std::string block = d.throws ? "NO" : adv(d.advantageKnown, d.blockAdvantage);
     const std::string hit = d.throws ? "DOWN" : adv(d.advantageKnown, d.hitAdvantage);
-    std::snprintf(line, sizeof line, "%-26.26s%5s%5s%5s%6s", move.notation, startup.c_str(), block.c_str(), hit.c_str(),
-                  MoveDamageText(move).substr(0, 5).c_str());
+    std::snprintf(line, sizeof line, "%-24.24s%6s%6s%6s  %.10s", move.notation, startup.c_str(), block.c_str(),
+                  hit.c_str(), MoveDamageText(move).c_str());
     lines.emplace_back(line);
   }
   return lines;
@@ -327,22 +345,27 @@ void DrawMoveListPage(int side, int top) {
   Text(4, 2.4, title, 14);
   // The notation, once in words, with this player's own keys.
   const PlayerKeySet& keys = playerKeySets[s];
-  std::string keyNames;
-  for (int b = 1; b <= 6; ++b) keyNames += std::to_string(b) + "=" + KeyConfigName(keys.button[b]) + (b < 6 ? " " : "");
-  Text(4, 3.9, "NUMBERS ARE STICK DIRECTIONS ON A KEYPAD: 6 FORWARD, 4 BACK,", 7);
-  Text(4, 4.9, "8 UP, 2 DOWN, 3 DOWN-FORWARD. 236 + 6: DOWN, DOWN-FORWARD,", 7);
-  Text(4, 5.9, "FORWARD, THEN BUTTON 6. BUTTONS 1 2 3 PUNCH, 4 5 6 KICK:", 7);
-  Text(4, 6.9, keyNames, 11);
-  Text(4, 8.4, "INPUT                     FIRST BLOCK  HIT  DAMAGE", 9);
+  std::string keyNames = "BUTTONS BY THEIR KEYS:";
+  for (int b = 1; b <= 6; ++b) keyNames += " " + std::to_string(b) + "=" + KeyConfigName(keys.button[b]);
+  Text(4, 3.8, "NUMBERS ARE STICK DIRECTIONS AS ON A KEYPAD:", 7);
+  Text(4, 4.8, "6 FORWARD, 4 BACK, 8 UP, 2 DOWN, 3 DOWN AND FORWARD.", 7);
+  Text(4, 5.8, "236 + 6: DOWN, DOWN-FORWARD, FORWARD, THEN BUTTON 6.", 7);
+  Text(4, 6.8, keyNames, 11);
+  char header[96];
+  std::snprintf(header, sizeof header, "%-24s%6s%6s%6s  %s", "INPUT", "START", "BLOCK", "HIT", "DAMAGE");
+  Text(4, 8.3, header, 9);
   const std::vector<std::string> lines = MoveListLines(fighter[s].characterId);
   constexpr int kShown = 18;
   const int count = static_cast<int>(lines.size());
   int first = std::clamp(top, 0, std::max(0, count - kShown));
   for (int i = 0; i < kShown && first + i < count; ++i) Text(4, 9.6 + i * 1.05, lines[static_cast<size_t>(first + i)], 15);
-  Text(4, 28.7, "UP DOWN SCROLL. LEFT RIGHT OTHER SIDE. BUTTON 2 BACK.", 8);
+  Text(4, 28.7, "UP DOWN SCROLL. LEFT RIGHT OTHER FIGHTER. BUTTON 2 BACK.", 8);
 }
 
-void DrawPauseMoveList(int side, int top) { DrawMoveListPage(side, top); }
+void DrawPauseMoveList(int side, int top) {
+  DrawMoveListPage(side, top);
+  Text(44, 2.4, "PAUSED. P RESUMES", 14);
+}
 
 // ---- Input display ----------------------------------------------------------------
 
@@ -471,6 +494,11 @@ void DrawFrameMeter() {
 
 void DrawTrainingOverlays() {
   if (training.active == 1) {
+    if (training.menuOpen == 1) {
+      if (training.moveListPage == 1) DrawMoveListPage(training.moveListSide, training.moveListTop);
+      else DrawTrainingMenu();
+      return;
+    }
     if (training.inputDisplay == 1) DrawInputDisplay();
     if (training.frameMeter == 1) DrawFrameMeter();
     if (training.recording == 1) {
@@ -479,10 +507,6 @@ void DrawTrainingOverlays() {
       Text(27, 5, text, 12);
     } else if (training.playing == 1) {
       Text(28, 5, "PLAYBACK", 11);
-    }
-    if (training.menuOpen == 1) {
-      if (training.moveListPage == 1) DrawMoveListPage(training.moveListSide, training.moveListTop);
-      else DrawTrainingMenu();
     }
     return;
   }

@@ -41,6 +41,7 @@ enum TrainingRow : int16_t {
   kRowInputDisplay,
   kRowFrameMeter,
   kRowTimeScale,
+  kRowDummyFighter,
   kRowMoveList,
   kRowLeave,
   kRowCount

@@ -103,11 +103,15 @@ void UpdateFightHandler() {
   if (kvo.inputDisplay == 1) UpdateInputDisplay(std::nearbyint(engine.frameDelta));
 }
 
+// A page over the fight (the menu, the move list) is drawn alone: the
+// fighters' glow would shine through it.
 void DrawFightHandler() {
-  DrawFightScene();
-  DrawTrainingOverlays();
-  if (training.active == 0 && engine.paused == 1 && game.attractMode == 0)
+  if (training.active == 0 && engine.paused == 1 && game.attractMode == 0) {
     DrawPauseMoveList(training.moveListSide, training.moveListTop);
+    return;
+  }
+  if (training.active == 0 || training.menuOpen == 0) DrawFightScene();
+  DrawTrainingOverlays();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -513,5 +514,47 @@ TEST(TrainingMenu, RefusesABadTrainingOption) {
     const int status = std::system((std::string(KVO_SYSTEM_EXE) + " --headless " + args + " 2>err.txt").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(dir.Read("err.txt").find(message), std::string::npos) << dir.Read("err.txt");
+  }
+}
+
+// The mode's own records survive the sync test's save and load: a session
+// with recording, playback, a reset and the menu steps the same when frames
+// are rolled back and stepped again.
+TEST(TrainingState, SyncTestStepsTheSameAfterRollback) {
+  Keys k;
+  k.Hold(1, 60, "RIGHT").Hold(80, 81, "Z").Hold(100, 101, "TAB").Hold(110, 130, "LEFT").Hold(115, 116, "X");
+  k.Hold(140, 141, "TAB").Hold(200, 201, "BACKSPACE");
+  k.frame = 250;
+  MenuSet(k, 1, 5);  // random block
+  k.Hold(300, 301, "Z").Hold(340, 341, "Z");
+  std::vector<std::string> trace;
+  EXPECT_TRUE(RunProgram("--training GEN:GEN --frames 420 --synctest 8", k.text, trace));
+  ASSERT_EQ(trace.size(), 420u);
+}
+
+// "input display 1" in kvo.conf: an ordinary fight keeps each side's input
+// changes too; without it, it keeps none.
+TEST(TrainingInputDisplay, OrdinaryFightsShowItWhenKvoConfSaysSo) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    TempDir dir;
+    const std::string game = CopyOfGame(dir);
+    std::filesystem::remove(std::filesystem::path(game) / "kvo.conf");
+    dir.Write("game/kvo.conf", ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf") + "\ninput display " + (on ? "1" : "0") + "\n");
+    dir.Write("keys.txt", "300-330 LEFT\n320-321 Z\n");
+    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + game +
+                                " --fight GEN:cpu-GEN --frames 330 --input keys.txt --trace t.jsonl >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string trace = dir.Read("t.jsonl");
+    const std::string last = trace.substr(trace.rfind("{\"frame\""));
+    const std::string t = ObjectIn(last, "training");
+    EXPECT_EQ(NumberIn(t, "active"), 0);
+    if (on) {
+      EXPECT_GE(NumberIn(t, "inputRows1"), 3);
+      // The newest: left held with button 1 released again after its two frames... left alone.
+      EXPECT_EQ(WordIn(t, "inputNewest1").substr(0, 6), "-1 0 0");
+    } else {
+      EXPECT_EQ(NumberIn(t, "inputRows1"), 0);
+    }
   }
 }

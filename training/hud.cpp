@@ -335,7 +335,7 @@ std::vector<std::string> MoveListLines(int characterId) {
   return lines;
 }
 
-void DrawMoveListPage(int side, int top) {
+void DrawMoveListPage(int side, int top, bool paused) {
   const double cw = CellW(kColumns), ch = CellH(kRows);
   Panel(2 * cw, 2 * ch, 62 * cw, 30 * ch);
   const int s = side == 2 ? 2 : 1;
@@ -359,11 +359,12 @@ void DrawMoveListPage(int side, int top) {
   const int count = static_cast<int>(lines.size());
   int first = std::clamp(top, 0, std::max(0, count - kShown));
   for (int i = 0; i < kShown && first + i < count; ++i) Text(4, 9.6 + i * 1.05, lines[static_cast<size_t>(first + i)], 15);
-  Text(4, 28.7, "UP DOWN SCROLL. LEFT RIGHT OTHER FIGHTER. BUTTON 2 BACK.", 8);
+  Text(4, 28.7, paused ? "UP DOWN SCROLL. LEFT RIGHT OTHER FIGHTER."
+                       : "UP DOWN SCROLL. LEFT RIGHT OTHER FIGHTER. BUTTON 2 BACK.", 8);
 }
 
 void DrawPauseMoveList(int side, int top) {
-  DrawMoveListPage(side, top);
+  DrawMoveListPage(side, top, true);
   Text(44, 2.4, "PAUSED. P RESUMES", 14);
 }
 
@@ -379,15 +380,15 @@ void UpdateInputDisplay(double gameMs) {
     if (count == 0 || e[0].x != x || e[0].y != y || e[0].buttons != bits) {
       std::copy_backward(e, e + kInputDisplayRows - 1, e + kInputDisplayRows);
       e[0] = InputDisplayEntry{x, y, bits, 0};
-      inputDisplay.carryMs[s] = 0;
       if (count < kInputDisplayRows) count += 1;
     }
-    inputDisplay.carryMs[s] += gameMs;
-    while (inputDisplay.carryMs[s] >= kMsPerFrame) {
-      inputDisplay.carryMs[s] -= kMsPerFrame;
-      if (e[0].frames < 999) e[0].frames += 1;
-    }
+    if (e[0].ms < 1e7) e[0].ms += gameMs;
   }
+}
+
+int InputDisplayFrames(const InputDisplayEntry& e) {
+  const double frames = std::floor(e.ms / kMsPerFrame + 0.5);
+  return frames < 1 ? 1 : frames > 999 ? 999 : static_cast<int>(frames);
 }
 
 void DrawInputDisplay() {
@@ -404,7 +405,7 @@ void DrawInputDisplay() {
       std::string buttons;
       for (int b = 1; b <= 6; ++b)
         if (e.buttons & (1u << (b - 1))) buttons += static_cast<char>('0' + b);
-      const std::string frames = std::to_string(e.frames);
+      const std::string frames = std::to_string(InputDisplayFrames(e));
       if (s == 1) {
         Text(0.6, row, frames, 8);
         Text(5.6, row, buttons, colour);
@@ -449,6 +450,7 @@ void UpdateFrameMeter(double gameMs) {
       };
       frameMeter.starter = starting(1) ? 1 : starting(2) ? 2 : busy[1] ? 1 : 2;
       frameMeter.length = 0;
+      frameMeter.shown = 0;
     }
     if (frameMeter.inExchange == 1) {
       for (int s = 1; s <= 2; ++s)
@@ -495,7 +497,7 @@ void DrawFrameMeter() {
 void DrawTrainingOverlays() {
   if (training.active == 1) {
     if (training.menuOpen == 1) {
-      if (training.moveListPage == 1) DrawMoveListPage(training.moveListSide, training.moveListTop);
+      if (training.moveListPage == 1) DrawMoveListPage(training.moveListSide, training.moveListTop, false);
       else DrawTrainingMenu();
       return;
     }

@@ -110,13 +110,14 @@ inline constexpr int kInputDisplayRows = 16;
 struct InputDisplayEntry {
   int8_t x = 0, y = 0;       // the stick: -1, 0, 1 (y negative is up)
   uint8_t buttons = 0;       // bit n-1 for button n
-  int32_t frames = 0;        // 60 Hz frames held
+  double ms = 0;             // game time held (shown as 60 Hz frames, at least 1)
 };
 struct InputDisplay {
   InputDisplayEntry entries[3][kInputDisplayRows];  // sides 1, 2; entry 0 is the newest
   int16_t count[3] = {};
-  double carryMs[3] = {};
 };
+// The 60 Hz frames an entry of the input display shows.
+int InputDisplayFrames(const InputDisplayEntry& e);
 extern InputDisplay inputDisplay;
 
 // The frame meter: a strip per fighter, one cell a 60 Hz frame of game time.
@@ -169,7 +170,7 @@ void ResetFrameMeter();
 void DrawPauseMoveList(int side, int top);
 // The move list page: the notation in words, then every move with its
 // frame data.
-void DrawMoveListPage(int side, int top);
+void DrawMoveListPage(int side, int top, bool paused);
 // The lines of a fighter's move list as the page shows them.
 std::vector<std::string> MoveListLines(int characterId);
 

@@ -2,6 +2,8 @@
 // screen's way in, the fight's handlers, the trace, and the way back to
 // fighter select.
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/engine.h"
@@ -62,6 +64,14 @@ void Trace(JsonOut& out) {
   out.Field("meterShown", frameMeter.shown);
   out.Field("meterSide", frameMeter.shownSide);
   out.Field("meterAdvantage", frameMeter.advantage);
+  // The input display: rows per side and the newest row as "x y buttons frames".
+  for (int side = 1; side <= 2; ++side) {
+    out.Field(side == 1 ? "inputRows1" : "inputRows2", inputDisplay.count[side]);
+    const InputDisplayEntry& e = inputDisplay.entries[side][0];
+    char text[48];
+    std::snprintf(text, sizeof text, "%d %d %d %d", e.x, e.y, e.buttons, InputDisplayFrames(e));
+    out.Field(side == 1 ? "inputNewest1" : "inputNewest2", text);
+  }
   out.EndObject();
 }
 
@@ -112,6 +122,55 @@ void DrawFightHandler() {
   }
   if (training.active == 0 || training.menuOpen == 0) DrawFightScene();
   DrawTrainingOverlays();
+}
+
+// The mode's records ride along with the game state the sync test saves
+// and restores, after the game's own block: a rolled-back frame replays the
+// dummy exactly.
+struct TrainingSnapshot {
+  TrainingMode mode;
+  InputDisplay display;
+  FrameMeter meter;
+};
+
+GameHooks gameStateHooks;  // the game's own state hooks
+
+unsigned char* TrainingPart(void* buffer) { return static_cast<unsigned char*>(buffer) + gameStateHooks.stateSize; }
+const unsigned char* TrainingPart(const void* buffer) {
+  return static_cast<const unsigned char*>(buffer) + gameStateHooks.stateSize;
+}
+
+void SaveWithTraining(void* buffer) {
+  gameStateHooks.saveState(buffer);
+  auto* snap = reinterpret_cast<TrainingSnapshot*>(TrainingPart(buffer));
+  std::memcpy(static_cast<void*>(&snap->mode), &training, sizeof training);
+  std::memcpy(static_cast<void*>(&snap->display), &inputDisplay, sizeof inputDisplay);
+  std::memcpy(static_cast<void*>(&snap->meter), &frameMeter, sizeof frameMeter);
+}
+
+void LoadWithTraining(const void* buffer) {
+  gameStateHooks.loadState(buffer);
+  const auto* snap = reinterpret_cast<const TrainingSnapshot*>(TrainingPart(buffer));
+  std::memcpy(static_cast<void*>(&training), &snap->mode, sizeof training);
+  std::memcpy(static_cast<void*>(&inputDisplay), &snap->display, sizeof inputDisplay);
+  std::memcpy(static_cast<void*>(&frameMeter), &snap->meter, sizeof frameMeter);
+}
+
+uint64_t ChecksumWithTraining(const void* buffer) {
+  uint64_t h = gameStateHooks.stateChecksum(buffer);
+  const unsigned char* p = TrainingPart(buffer);
+  for (size_t i = 0; i < sizeof(TrainingSnapshot); ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+int DescribeWithTraining(const void* a, const void* b, char* out, size_t capacity) {
+  int n = gameStateHooks.describeDifferences ? gameStateHooks.describeDifferences(a, b, out, capacity) : 0;
+  if (std::memcmp(TrainingPart(a), TrainingPart(b), sizeof(TrainingSnapshot)) != 0) {
+    const size_t used = std::strlen(out);
+    std::snprintf(out + used, capacity - used, "%straining", used ? ", " : "");
+    ++n;
+  }
+  return n;
 }
 
 } // namespace
@@ -165,6 +224,14 @@ void InstallTrainingHooks() {
   screenHandlers.updateFight = UpdateFightHandler;
   screenHandlers.drawFight = DrawFightHandler;
   startTrainingFromSelect = FromSelect;
+  if (gameHooks.saveState && gameHooks.stateSize > 0 && gameStateHooks.stateSize == 0) {
+    gameStateHooks = gameHooks;
+    gameHooks.stateSize = gameStateHooks.stateSize + sizeof(TrainingSnapshot);
+    gameHooks.saveState = SaveWithTraining;
+    gameHooks.loadState = LoadWithTraining;
+    gameHooks.stateChecksum = ChecksumWithTraining;
+    gameHooks.describeDifferences = DescribeWithTraining;
+  }
 }
 
 void DrawTraining() { DrawFightHandler(); }

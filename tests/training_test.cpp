@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <cmath>
@@ -556,5 +557,30 @@ TEST(TrainingInputDisplay, OrdinaryFightsShowItWhenKvoConfSaysSo) {
     } else {
       EXPECT_EQ(NumberIn(t, "inputRows1"), 0);
     }
+  }
+}
+
+// DUMMY RECOVERY: a jumping dummy jabbed out of the air is knocked down; as
+// the rules say it lies for a second, "at once" it gets up on the next frame.
+TEST(TrainingDummy, RecoveryAtOnceGetsUpWithoutLying) {
+  for (bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce);
+    Keys k = CloseIn();
+    k.frame = 150;
+    k.Tap("P").Tap("DOWN").Tap("RIGHT").Tap("RIGHT");  // dummy: jump
+    if (atOnce) k.Tap("DOWN").Tap("DOWN").Tap("DOWN").Tap("RIGHT");
+    k.Tap("P");
+    for (int f = 200; f < 560; f += 12) k.Hold(f, f + 1, "Z");
+    const auto fr = RunTraining("--training GEN:GEN --frames 600", k);
+    int lying = 0, longest = 0;
+    bool down = false;
+    for (const Frame& f : fr) {
+      lying = f.f[2].step == -5 ? lying + 1 : 0;
+      longest = std::max(longest, lying);
+      down = down || f.f[2].step == -4;
+    }
+    ASSERT_TRUE(down) << "never knocked down";
+    if (atOnce) EXPECT_LE(longest, 1);
+    else EXPECT_GE(longest, 50);  // a second of 16 ms frames
   }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <sstream>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -582,5 +583,33 @@ TEST(TrainingDummy, RecoveryAtOnceGetsUpWithoutLying) {
     ASSERT_TRUE(down) << "never knocked down";
     if (atOnce) EXPECT_LE(longest, 1);
     else EXPECT_GE(longest, 50);  // a second of 16 ms frames
+  }
+}
+
+// "easy charge 1": GEN's flurry from a button pressed together with up after
+// a down charge. The stick word steps 2, 1, 0, -1, so the press lands while
+// the stick still reads down: by the rules a crouching attack; with easy
+// charge the flurry, since the press is at most 3 frames old when up is read.
+TEST(TrainingEasyCharge, ButtonWithTheReleaseStartsTheChargeSpecial) {
+  for (bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    TempDir dir;
+    const std::string game = CopyOfGame(dir);
+    dir.Write("game/kvo.conf", ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf") + "\neasy charge " + (easy ? "1" : "0") + "\n");
+    dir.Write("keys.txt", "1-40 RIGHT\n50-130 DOWN\n131-150 UP\n131-134 Z\n");
+    const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + game +
+                                " --training GEN:GEN --frames 150 --input keys.txt --trace t.jsonl >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(dir.Read("t.jsonl"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto fr = Read(lines);
+    bool flurry = false, low = false;
+    for (const Frame& f : fr) {
+      flurry = flurry || (f.f[1].step >= 400 && f.f[1].step <= 423);
+      low = low || f.f[1].state == "LOW_ATTACK";
+    }
+    EXPECT_EQ(flurry, easy);
+    EXPECT_TRUE(low);  // the crouching attack starts either way; the flurry takes over from it
   }
 }

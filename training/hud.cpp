@@ -195,11 +195,17 @@ void PushCell(const FramePhase phases[3]) {
 
 namespace {
 
+// The menu listens to the controls that are read from keys or a pad: the
+// dummy's words are the mode's own and may hold a first-frame value.
+bool Live(int p) { return player[p].inputDevice.View().substr(0, 8) == "KEYBOARD"; }
 bool Moved(int16_t PlayerInput::*word, int direction) {
-  return player[1].*word == direction || player[2].*word == direction;
+  return (Live(1) && player[1].*word == direction) || (Live(2) && player[2].*word == direction);
 }
-bool PressedAny(int b) { return player[1].button[b] == 1 || player[2].button[b] == 1; }
-bool Chosen() { return PressedAny(1) || PressedAny(4) || player[1].startButton == 1 || player[2].startButton == 1; }
+bool PressedAny(int b) { return (Live(1) && player[1].button[b] == 1) || (Live(2) && player[2].button[b] == 1); }
+bool Chosen() {
+  return PressedAny(1) || PressedAny(4) || (Live(1) && player[1].startButton == 1) ||
+         (Live(2) && player[2].startButton == 1);
+}
 bool Back() { return PressedAny(2) || PressedAny(5); }
 
 void Cycle(int16_t& value, int count, int by) { value = static_cast<int16_t>(((value + by) % count + count) % count); }

@@ -101,7 +101,7 @@ const char* const kScaleNames[kTimeScaleCount] = {"FULL SPEED", "HALF SPEED", "Q
 
 const char* OnOff(int v) { return v ? "ON" : "OFF"; }
 
-std::string RowLabel(int row) {
+std::string_view RowLabel(int row) {
   switch (row) {
     case kRowResume: return "RESUME";
     case kRowDummy: return "DUMMY";
@@ -121,10 +121,14 @@ std::string RowLabel(int row) {
   }
 }
 
-std::string RowValue(int row) {
+std::string_view RowValue(int row) {
   switch (row) {
     case kRowDummy: return kActionNames[training.dummyAction % kDummyActionCount];
-    case kRowLevel: return std::to_string(training.computerLevel);
+    case kRowLevel: {
+      static char level[8];
+      std::snprintf(level, sizeof level, "%d", training.computerLevel);
+      return level;
+    }
     case kRowRecord: return training.recordLength > 0 ? "RECORDED" : "";
     case kRowRecovery: return training.quickRecovery ? "AT ONCE" : "AS THE RULES SAY";
     case kRowPosition: return kPlaceNames[training.place % kPlaceCount];
@@ -134,7 +138,7 @@ std::string RowValue(int row) {
     case kRowFrameMeter: return OnOff(training.frameMeter);
     case kRowTimeScale: return kScaleNames[training.timeScale % kTimeScaleCount];
     case kRowDummyFighter:
-      return std::string(rosterTables.fighterName[RosterIndex(fighter[training.dummySide == 1 ? 1 : 2].characterId)].View());
+      return rosterTables.fighterName[RosterIndex(fighter[training.dummySide == 1 ? 1 : 2].characterId)].View();
     default: return "";
   }
 }
@@ -307,7 +311,7 @@ void DrawTrainingMenu() {
     const double y = kFirst + row * 1.4;
     const bool at = row == training.menuRow;
     Text(11, y, RowLabel(row), at ? 15 : 7);
-    const std::string value = RowValue(row);
+    const std::string_view value = RowValue(row);
     if (!value.empty()) Text(32, y, value, at ? 14 : 11);
     if (at) Cursor(9.5, y);
   }
@@ -341,30 +345,59 @@ std::vector<std::string> MoveListLines(int characterId) {
   return lines;
 }
 
+namespace {
+
+// The page's texts, made when the fighter shown changes (not every frame).
+struct MoveListPage {
+  int id = -1;
+  int side = 0;
+  char title[48] = {};
+  char keys[96] = {};
+  char lines[48][96] = {};
+  int count = 0;
+};
+MoveListPage page;
+
+void PreparePage(int side) {
+  const int id = RosterIndex(fighter[side].characterId);
+  if (page.id == id && page.side == side) return;
+  page.id = id;
+  page.side = side;
+  std::snprintf(page.title, sizeof page.title, "MOVE LIST  %s", rosterTables.fighterName[id].CStr());
+  // The buttons by this player's own keys.
+  const PlayerKeySet& keys = playerKeySets[side];
+  int used = std::snprintf(page.keys, sizeof page.keys, "BUTTONS BY THEIR KEYS:");
+  for (int b = 1; b <= 6 && used > 0 && used < static_cast<int>(sizeof page.keys); ++b)
+    used += std::snprintf(page.keys + used, sizeof page.keys - static_cast<size_t>(used), " %d=%s", b,
+                          KeyConfigName(keys.button[b]).c_str());
+  const std::vector<std::string> lines = MoveListLines(fighter[side].characterId);
+  page.count = 0;
+  for (const std::string& line : lines) {
+    if (page.count >= 48) break;
+    std::snprintf(page.lines[page.count++], sizeof page.lines[0], "%s", line.c_str());
+  }
+}
+
+} // namespace
+
 void DrawMoveListPage(int side, int top, bool paused) {
   const double cw = CellW(kColumns), ch = CellH(kRows);
   Panel(2 * cw, 2 * ch, 62 * cw, 30 * ch);
   const int s = side == 2 ? 2 : 1;
-  const int id = RosterIndex(fighter[s].characterId);
-  std::string title = "MOVE LIST  ";
-  title += rosterTables.fighterName[id].View();
-  Text(4, 2.4, title, 14);
-  // The notation, once in words, with this player's own keys.
-  const PlayerKeySet& keys = playerKeySets[s];
-  std::string keyNames = "BUTTONS BY THEIR KEYS:";
-  for (int b = 1; b <= 6; ++b) keyNames += " " + std::to_string(b) + "=" + KeyConfigName(keys.button[b]);
+  PreparePage(s);
+  Text(4, 2.4, page.title, 14);
+  // The notation, once in words.
   Text(4, 3.8, "NUMBERS ARE STICK DIRECTIONS AS ON A KEYPAD:", 7);
   Text(4, 4.8, "6 FORWARD, 4 BACK, 8 UP, 2 DOWN, 3 DOWN AND FORWARD.", 7);
   Text(4, 5.8, "236 + 6: DOWN, DOWN-FORWARD, FORWARD, THEN BUTTON 6.", 7);
-  Text(4, 6.8, keyNames, 11);
+  Text(4, 6.8, page.keys, 11);
   char header[96];
   std::snprintf(header, sizeof header, "%-24s%6s%6s%6s  %s", "INPUT", "START", "BLOCK", "HIT", "DAMAGE");
   Text(4, 8.3, header, 9);
-  const std::vector<std::string> lines = MoveListLines(fighter[s].characterId);
   constexpr int kShown = 18;
-  const int count = static_cast<int>(lines.size());
+  const int count = page.count;
   int first = std::clamp(top, 0, std::max(0, count - kShown));
-  for (int i = 0; i < kShown && first + i < count; ++i) Text(4, 9.6 + i * 1.05, lines[static_cast<size_t>(first + i)], 15);
+  for (int i = 0; i < kShown && first + i < count; ++i) Text(4, 9.6 + i * 1.05, page.lines[first + i], 15);
   Text(4, 28.7, paused ? "UP DOWN SCROLL. LEFT RIGHT OTHER FIGHTER."
                        : "UP DOWN SCROLL. LEFT RIGHT OTHER FIGHTER. BUTTON 2 BACK.", 8);
 }
@@ -408,10 +441,14 @@ void DrawInputDisplay() {
       const double arrowCol = s == 1 ? 4.5 : 59.5;
       const int colour = i == 0 ? 15 : 7;
       Arrow(arrowCol * cw, (row + 0.45) * ch, e.x, e.y, 4, colour);
-      std::string buttons;
+      char buttonText[8];
+      int n = 0;
       for (int b = 1; b <= 6; ++b)
-        if (e.buttons & (1u << (b - 1))) buttons += static_cast<char>('0' + b);
-      const std::string frames = std::to_string(InputDisplayFrames(e));
+        if (e.buttons & (1u << (b - 1))) buttonText[n++] = static_cast<char>('0' + b);
+      const std::string_view buttons(buttonText, static_cast<size_t>(n));
+      char frameText[8];
+      const int length = std::snprintf(frameText, sizeof frameText, "%d", InputDisplayFrames(e));
+      const std::string_view frames(frameText, static_cast<size_t>(length));
       if (s == 1) {
         Text(0.6, row, frames, 8);
         Text(5.6, row, buttons, colour);

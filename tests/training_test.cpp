@@ -613,3 +613,24 @@ TEST(TrainingEasyCharge, ButtonWithTheReleaseStartsTheChargeSpecial) {
     EXPECT_TRUE(low);  // the crouching attack starts either way; the flurry takes over from it
   }
 }
+
+// HEALTH REFILL: a second after the exchange both fighters are back to full
+// health; switched off, the dummy keeps its loss.
+TEST(TrainingRefill, HealthComesBackASecondAfterTheExchangeUnlessOff) {
+  for (bool refill : {true, false}) {
+    SCOPED_TRACE(refill);
+    Keys k = CloseIn();
+    if (!refill) MenuSet(k, 6, 1);
+    k.Hold(140, 141, "Z");
+    const auto fr = RunTraining("--training GEN:GEN --frames 300", k);
+    size_t hit = 140;
+    while (hit < fr.size() && fr[hit].f[2].health >= 280) ++hit;
+    ASSERT_LT(hit, fr.size());
+    size_t calm = hit;
+    while (calm < fr.size() && (fr[calm].f[1].state != "STAND" || fr[calm].f[2].state != "STAND")) ++calm;
+    ASSERT_LT(calm + 70, fr.size());
+    EXPECT_LT(fr[calm + 55].f[2].health, 280);  // not before a second of calm (62 frames of 16 ms)
+    if (refill) EXPECT_EQ(fr[calm + 70].f[2].health, 280);
+    else EXPECT_LT(fr.back().f[2].health, 280);
+  }
+}

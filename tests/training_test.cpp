@@ -634,3 +634,19 @@ TEST(TrainingRefill, HealthComesBackASecondAfterTheExchangeUnlessOff) {
     else EXPECT_LT(fr.back().f[2].health, 280);
   }
 }
+
+// BLOCK ALL blocks low attacks low: crouching jabs meet a crouching block.
+TEST(TrainingDummy, BlockAllBlocksLowAttacksLow) {
+  Keys k = CloseIn();
+  MenuSet(k, 1, 3);
+  k.Hold(130, 260, "DOWN");
+  for (int f = 150; f < 250; f += 30) k.Hold(f, f + 1, "Z");
+  const auto fr = RunTraining("--training GEN:GEN --frames 270", k);
+  int low = 0;
+  for (size_t i = 131; i < fr.size(); ++i) {
+    EXPECT_NE(fr[i].f[2].state, "HIT") << i;
+    if (fr[i].f[2].state == "BLOCK_LOW" && fr[i - 1].f[2].state != "BLOCK_LOW") ++low;
+  }
+  EXPECT_GE(low, 2);  // the later ones may be pushed out of reach
+  EXPECT_EQ(fr.back().f[2].health, 280);
+}

@@ -11,7 +11,7 @@
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/sound.h"
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "game/gameflow.h"

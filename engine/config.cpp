@@ -167,6 +167,10 @@ const EngineKey kEngineKeys[] = {
     {"line weight ", Conversion::Whole, &EngineSettings::lineWeight, nullptr},
     // Also ours: the vector-monitor glow round every line (1) or none (0).
     {"glow ", Conversion::Whole, &EngineSettings::glow, nullptr, 0, 1},
+    // Also ours: the input display of the training mode in every fight (1) or only there (0).
+    {"input display ", Conversion::Whole, &EngineSettings::inputDisplay, nullptr, 0, 1},
+    // Also ours: a charge special's button may come up to 3 frames before the stick's release (1).
+    {"easy charge ", Conversion::Whole, &EngineSettings::easyCharge, nullptr, 0, 1},
 };
 
 // Converts the value; a value that is no number of its kind, or out of the

@@ -60,6 +60,8 @@ struct EngineSettings {
   int16_t smoothLines = 1;   // 1 = anti-aliased lines, 0 = hard pixel lines
   int16_t lineWeight = 1;    // 1 = lines grow with the canvas scale, 0 = one-pixel lines at any size
   int16_t glow = 1;          // 1 = lines glow like a vector display, 0 = plain lines
+  int16_t inputDisplay = 0;  // 1 = both sides' recent inputs beside the health bars in every fight
+  int16_t easyCharge = 0;    // 1 = a charge special takes a button pressed up to 3 frames before the stick's release
 };
 
 extern EngineState engine;

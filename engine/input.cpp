@@ -63,6 +63,8 @@ void AppendSymbol(PlayerInput& p, char symbol) {
 
 void UpdateLogs(PlayerInput& p) {
   for (int n = 1; n <= 6; ++n)
+    p.pressAge[n] = p.button[n] == 1 ? 0 : static_cast<int16_t>(p.pressAge[n] < 99 ? p.pressAge[n] + 1 : 99);
+  for (int n = 1; n <= 6; ++n)
     if (p.button[n] == 1) AppendSymbol(p, static_cast<char>('0' + n));
   if (p.stickX == -1) AppendSymbol(p, 'L');
   if (p.stickX == 1) AppendSymbol(p, 'R');

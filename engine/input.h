@@ -17,6 +17,7 @@ struct PlayerInput {
   FixedText<48> inputLog;      // last 20 symbols with "*" pause marks (21 until the next poll)
   FixedText<48> inputHistory;  // last 40 symbols, no pause marks
   int32_t inputIdleTime = 0;   // ms since the last symbol or pause mark
+  int16_t pressAge[7] = {};    // buttons 1..6: polls since the word was last 1 (at most 99)
 };
 
 // Players 1 and 2 (index 0 unused).

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "fighters/framedata.h"
+
 namespace {
 
 std::string Number(double v) {
@@ -44,15 +46,32 @@ std::string MoveDamageText(const MoveDef& move) {
   return out.empty() ? "-" : out;
 }
 
-std::string MoveListText(const FighterDef& def) {
+std::string FrameDataText(const MoveDef& move, const FrameRules& rules) {
+  const MoveFrameData d = ReadFrameData(move, rules);
+  char text[160];
+  auto advantage = [](int frames) { return (frames > 0 ? "+" : "") + std::to_string(frames); };
+  if (!d.strikes) {
+    std::snprintf(text, sizeof text, "startup -  active -  recovery -  total %d  block -  hit -", d.total);
+    return text;
+  }
+  const std::string recovery = d.loops ? "-" : std::to_string(d.recovery);
+  const std::string block = d.throws ? "unblockable" : d.advantageKnown ? advantage(d.blockAdvantage) : "-";
+  const std::string hit = d.throws ? "down" : d.advantageKnown ? advantage(d.hitAdvantage) : "-";
+  std::snprintf(text, sizeof text, "startup %d  active %d  recovery %s  block %s  hit %s", d.startup, d.active,
+                recovery.c_str(), block.c_str(), hit.c_str());
+  return text;
+}
+
+std::string MoveListText(const FighterDef& def, const FrameRules& rules) {
   std::string out;
-  char line[256];
+  char line[400];
   for (int m = 0; m < def.moveCount; ++m) {
     const MoveDef& move = def.moves[m];
     const int strike = FirstStrikeStep(move);
     const std::string time = strike ? std::to_string(MsToStep(move, strike)) + " ms" : "-";
-    std::snprintf(line, sizeof line, "%-14s  %-26s  %-24s  damage %-16s  first strike %s\n", move.name,
-                  move.notation, move.option[0] ? move.option : "-", MoveDamageText(move).c_str(), time.c_str());
+    std::snprintf(line, sizeof line, "%-14s  %-26s  %-24s  damage %-16s  first strike %-7s  %s\n", move.name,
+                  move.notation, move.option[0] ? move.option : "-", MoveDamageText(move).c_str(), time.c_str(),
+                  FrameDataText(move, rules).c_str());
     out += line;
   }
   return out;

@@ -16,6 +16,10 @@
 
 namespace {
 
+// Set while a player's charge special may take an early button (see
+// PressedForCharge below); only within one run's controls.
+bool easyChargeReady = false;
+
 constexpr const char* kWordText[kWordCount] = {
     "",     "STAND",      "DUCK", "PREJUMP", "JUMP",    "ATTACK",         "LOW_ATTACK",
     "AIR_ATTACK", "OPEN", "HIT",  "BLOCK",   "BLOCK_LOW", "MONKEY", "MONKEY_GRABBED", "SUPLEX_GRABBED"};
@@ -233,7 +237,9 @@ void Chains(MoveRun& run) {
 
 void Controls(MoveRun& run) {
   Fighter& me = run.me;
+  easyChargeReady = kvo.easyCharge == 1 && (DownCharge(run) || BackCharge(run));
   if (run.def.specials) run.def.specials(run);
+  easyChargeReady = false;
   if (WordIn(run, {kAttack, kAirAttack, kLowAttack, kOpen, kJump})) {
     const bool behind = (me.facing == 1 && run.them.x < me.x) || (me.facing == 0 && run.them.x > me.x);
     if (behind) {
@@ -482,11 +488,28 @@ bool WordIs(const MoveRun& run, Word word) { return run.word == kWordText[word];
 
 bool Pressed(int button) { return button >= 1 && button <= 6 && CommandButton(button) == 1; }
 
+namespace {
+
+// "easy charge 1": while a player's charge is ready this run, a button still
+// held that was pressed up to 3 polls ago counts as pressed for the special's
+// strength (the stick steps through the middle on its way from down to up, so
+// a button pressed with the stick lands a frame or two early).
+constexpr int kEasyChargeFrames = 3;
+
+bool PressedForCharge(int button) {
+  if (Pressed(button)) return true;
+  if (!easyChargeReady || button < 1 || button > 6 || CommandButton(button) == 0) return false;
+  const int c = Current().controller;
+  return (c == 1 || c == 2) && player[c].pressAge[button] <= kEasyChargeFrames;
+}
+
+} // namespace
+
 int StrengthFrom(int high, int middle, int low) {
   int strength = 0;
-  if (Pressed(high)) strength = 3;
-  if (Pressed(middle)) strength = 2;
-  if (Pressed(low)) strength = 1;
+  if (PressedForCharge(high)) strength = 3;
+  if (PressedForCharge(middle)) strength = 2;
+  if (PressedForCharge(low)) strength = 1;
   return strength;
 }
 

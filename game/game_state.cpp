@@ -92,7 +92,7 @@ bool Same(const FixedText<N>& a, const FixedText<N>& b) {
 #define KVO_CABINET_CLOCK_FIELDS(X) X(startSeed) X(startSecond) X(elapsedMs) X(lastStepMs)
 #define KVO_PLAYER_INPUT_FIELDS(X)                                                                          \
   X(inputDevice) X(stickX) X(stickY) X(button) X(coinButton) X(startButton) X(anyButton) X(inputLog)        \
-  X(inputHistory) X(inputIdleTime)
+  X(inputHistory) X(inputIdleTime) X(pressAge)
 #define KVO_GAME_FLOW_FIELDS(X)                                                                             \
   X(gameState) X(attractMode) X(demoMode) X(credits) X(phase) X(phaseTimer) X(humanCount) X(stageNumber)    \
   X(ladderOpponent) X(demoCount) X(beaten) X(promptBlinkTimer) X(selectLockTimer) X(selectLaunchTimer)      \
@@ -107,7 +107,7 @@ bool Same(const FixedText<N>& a, const FixedText<N>& b) {
 // field to the list above, then the new size here.)
 static_assert(sizeof(EngineState) == 120, "EngineState changed: update KVO_ENGINE_STATE_FIELDS");
 static_assert(sizeof(CabinetClock) == 32, "CabinetClock changed: update KVO_CABINET_CLOCK_FIELDS");
-static_assert(sizeof(PlayerInput) == 160, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
+static_assert(sizeof(PlayerInput) == 176, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
 static_assert(sizeof(GameFlow) == 768, "GameFlow changed: update KVO_GAME_FLOW_FIELDS");
 static_assert(sizeof(GameSide) == 88, "GameSide changed: update KVO_GAME_SIDE_FIELDS");
 #define KVO_DUEL_STATS_FIELDS(X) X(hitsThrown) X(hitsWon) X(damageDealt) X(damageTaken) X(timeFought)

@@ -97,6 +97,10 @@ struct ScreenHandlers {
 };
 
 extern ScreenHandlers screenHandlers;
+
+// Fighter select's way into the training mode (start pressed while button 6
+// is held): the side that confirmed. Empty: start confirms as usual.
+extern void (*startTrainingFromSelect)(int side);
 ScreenHandlers DefaultScreenHandlers();
 
 // Game start-up: settings, high scores, roster tables, poses and bitmap

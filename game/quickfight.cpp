@@ -11,6 +11,7 @@
 #include "game/roster.h"
 #include "game/round.h"
 #include "game/service.h"
+#include "game/settings.h"
 
 QuickFight quickFight;
 
@@ -143,7 +144,9 @@ int RunGameCommand() {
     std::fprintf(stderr, "kvo_system: %s\n", error);
     return 1;
   }
-  std::fputs(MoveListText(*def).c_str(), stdout);
+  FrameRules rules;
+  rules.stunEndsWithAttacker = fyr.balanceStun == 1;
+  std::fputs(MoveListText(*def, rules).c_str(), stdout);
   return 0;
 }
 

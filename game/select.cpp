@@ -18,6 +18,8 @@
 #include "game/settings.h"
 #include "platform/platform.h"
 
+void (*startTrainingFromSelect)(int side) = nullptr;
+
 namespace {
 
 // Portrait poses by roster number, colouring 1 and 2.
@@ -43,6 +45,13 @@ void Confirm(int s) {
 
 void TryConfirm(int s) {
   GameSide& side = game.side[s];
+  // Start while button 6 is held (button 6 alone has confirmed the fighter
+  // already): the training mode instead of the ladder.
+  if (Human(s) && player[s].startButton == 1 && player[s].button[6] > 0 && startTrainingFromSelect &&
+      Playable(side.selectCursor)) {
+    startTrainingFromSelect(s);
+    return;
+  }
   if (!Human(s) || side.selectCursor <= 0 || side.selectConfirmed != 0) return;
   // A fighter whose moves do not exist yet cannot be chosen.
   if (!Playable(side.selectCursor)) return;

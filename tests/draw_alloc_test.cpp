@@ -132,3 +132,54 @@ TEST_F(FightTest, AFightFrameAllocatesNothing) {
 }
 
 } // namespace
+
+// ---- A training frame ---------------------------------------------------------
+
+#include "training/training.h"
+
+namespace {
+
+// The training mode's frame allocates nothing either: its dummy, meter,
+// input display, menu and move list page (once the page has been made for
+// the fighter shown).
+TEST_F(FightTest, ATrainingFrameWithItsMenuAndPagesAllocatesNothing) {
+  // Twice the same session: jabs, then the menu, down to MOVE LIST, its
+  // page, back, and out; the second one is counted.
+  std::string script;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int o = pass * 150;
+    script += std::to_string(o + 1) + "-" + std::to_string(o + 30) + " RIGHT\n";
+    script += std::to_string(o + 35) + "-" + std::to_string(o + 36) + " Z\n";
+    script += std::to_string(o + 60) + "-" + std::to_string(o + 61) + " P\n";
+    for (int i = 0; i < 12; ++i) script += std::to_string(o + 64 + 3 * i) + " DOWN\n";
+    script += std::to_string(o + 110) + " Z\n" + std::to_string(o + 120) + " X\n";
+    script += std::to_string(o + 130) + "-" + std::to_string(o + 131) + " P\n";
+  }
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(KVO_GAME_DIR);
+  Open(script);
+  PreloadSamples();
+  std::string error;
+  ASSERT_TRUE(LoadPaletteFile(std::string(KVO_GAME_DIR) + "/pal.data", error)) << error;
+  StartTraining(1, 9, 9, 9);
+  screenHandlers.updateFight = UpdateTraining;
+  screenHandlers.drawFight = DrawTraining;
+  TraceClose();
+  Frames(150);
+  allocations = 0;
+  counting = true;
+  Frames(115);
+  const bool pageShown = training.menuOpen == 1 && training.moveListPage == 1;
+  Frames(35);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_TRUE(pageShown);
+  EXPECT_EQ(training.active, 1);
+  EXPECT_EQ(training.menuOpen, 0);
+  EXPECT_GT(frameMeter.exchanges, 0);
+  StopTraining();
+  ResetTraining();
+  std::filesystem::current_path(previous);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layers of the game, lowest first: platform/ <- engine/ <- fight/ <-
-# fighters/ <- game/. A file may include headers of its own layer and the
+# fighters/ <- game/ <- net/ (linked cabinets; the program's main installs it). A file may include headers of its own layer and the
 # layers below it, never above; fight/ and fighters/ talk to the machine only
 # through the engine, never platform/ directly.
 #
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 rank() {
   case "$1" in
-    platform) echo 0 ;; engine) echo 1 ;; fight) echo 2 ;; fighters) echo 3 ;; game) echo 4 ;; *) echo -1 ;;
+    platform) echo 0 ;; engine) echo 1 ;; fight) echo 2 ;; fighters) echo 3 ;; game) echo 4 ;; net) echo 5 ;; *) echo -1 ;;
   esac
 }
 
@@ -43,12 +43,13 @@ fighters/computer.cpp game/settings.h
 fighters/hyker.cpp game/settings.h
 fighters/mako.cpp game/settings.h
 fighters/moveset.cpp game/roster.h
+game/main.cpp net/netplay.h
 LIST
 )
 
 status=0
 found=""
-for dir in platform engine fight fighters game; do
+for dir in platform engine fight fighters game net; do
   own=$(rank "$dir")
   for file in "$dir"/*.cpp "$dir"/*.h; do
     [ -e "$file" ] || continue

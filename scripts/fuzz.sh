@@ -21,7 +21,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift
-all_targets=(engine_config game_config pose_file palette bmp high_scores duel_stats input_script viewer_stats)
+all_targets=(engine_config game_config pose_file palette bmp high_scores duel_stats input_script viewer_stats net_message)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 jobs=${FUZZ_JOBS:-1}
@@ -56,6 +56,10 @@ seed() {
       printf '"AAA",50000,8,8\r\n"BBB",20000,7,8\r\n"CCC",10000,6,8\r\n"DDD",8000,5,8\r\n"EEE",6000,4,8\r\n"FFF",5000,3,8\r\n"GGG",4000,2,8\r\n"HHH",3000,1,8\r\n"III",2000,1,8\r\n"JJJ",1000,1,8\r\n' >"$dir/fyr.highscores" ;;
     duel_stats | viewer_stats) cp viewer/fixtures/sample.data "$dir/duelrec.data" ;;
     input_script) printf '# keys\n5-40 P\n60-70 Z+LEFT\n80 1\n81-90 RETURN+SHIFT+F11\n' >"$dir/script.txt" ;;
+    net_message)
+      # An input message (frames 5..7) and a refusal, as the link writes them.
+      printf 'KV\005\005\000\000\000\003\001\000\020\000\000\010\004\000\000\000\006\000\000\000\376\000\000\000\000\000\000\000\000\000\000\000\000\100\000\000\000\000\000\000\000\000\000\000\000' >"$dir/input.bin"
+      printf 'KV\004\011wrong one' >"$dir/refuse.bin" ;;
     *) echo "fuzz: no target '$target' (targets: ${all_targets[*]})" >&2; return 1 ;;
   esac
 }

@@ -805,7 +805,7 @@ void DrawNetOverlay() {
     char text[128];
     std::snprintf(text, sizeof text, "RTT %d MS  ROLLBACK %d  WAITED %lld  DELAY %d", static_cast<int>(f.rttMs + 0.5),
                   f.rollbackFramesLastSecond, static_cast<long long>(f.framesWaited), f.delay);
-    Line(39, text, 13);
+    Line(38.6, text, 13);
   }
 }
 

@@ -397,7 +397,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
   if (m.kind == NetMessageKind::kRefuse) {
     Say("the host refused: " + std::string(m.reason.View()));
     net.phase = Phase::kEnded;
-    net.endText = "REFUSED";
+    net.endText = "refused: " + std::string(m.reason.View());
     net.endedAt = NowMs();
     enet_peer_disconnect_later(from, 0);
     if (PlatformIsHeadless()) RunnerStop(1, "");
@@ -411,7 +411,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
       Say("refused the host: " + why);
       SendRefusal(from, why);
       net.phase = Phase::kEnded;
-      net.endText = "REFUSED";
+      net.endText = "refused: " + why;
       net.endedAt = NowMs();
       if (PlatformIsHeadless()) RunnerStop(1, "");
       return;
@@ -438,7 +438,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
         Say("refused the host: " + why);
         SendRefusal(from, why);
         net.phase = Phase::kEnded;
-        net.endText = "REFUSED";
+        net.endText = "refused: " + why;
         net.endedAt = NowMs();
         if (PlatformIsHeadless()) RunnerStop(1, "");
         return;
@@ -777,9 +777,12 @@ void Line(double row, const std::string& text, int colour) { DrawText(1, row, te
 void DrawNetOverlay() {
   if (net.phase == Phase::kOff) return;
   const double now = NowMs();
+  // A notice in the middle of the screen, smaller when it is long, so it
+  // always fits between the edges.
   auto centred = [](const std::string& text, double row) {
-    const double column = (40 - static_cast<double>(text.size())) / 2;
-    DrawText(column, row, text, 11, 9, 0.09, 40, 20);
+    const int columns = text.size() + 4 > 40 ? static_cast<int>(text.size()) + 4 : 40;
+    const double column = (columns - static_cast<double>(text.size())) / 2;
+    DrawText(column, row * columns / 40.0, text, 11, 9, 0.09 * 40 / columns, columns, columns / 2);
   };
   switch (net.phase) {
     case Phase::kWaiting:

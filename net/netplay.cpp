@@ -711,6 +711,7 @@ void LeaveKeys() {
   if (PlatformKeyDown(kEscapeKey) || f10) {
     if (net.phase == Phase::kLinked) SendBye(kByeLeft);
     EndLink("you left the linked match", f10);
+    if (f10) engine.quitRequested = 1;  // the quit key quits at once
   }
   const bool info = PlatformKeyDown(kToggleInfoKey);
   if (info && !net.infoKeyLatch) net.infoShown = !net.infoShown;

@@ -350,10 +350,10 @@ void EndLink(const std::string& text, bool quit) {
     const NetFigures f = CurrentNetFigures();
     std::fprintf(stderr,
                  "kvo_system: link figures: frames %d confirmed %d rollbacks %lld rolled-back-frames %lld "
-                 "frames-waited %lld rtt-ms %.1f bad-packets %lld desync-frame %d\n",
+                 "frames-waited %lld rtt-ms %.1f bad-packets %lld checks-compared %d desync-frame %d\n",
                  f.frame, f.confirmedFrame, static_cast<long long>(f.rollbacks),
                  static_cast<long long>(f.rolledBackFrames), static_cast<long long>(f.framesWaited), f.rttMs,
-                 static_cast<long long>(f.badPackets), f.desyncFrame);
+                 static_cast<long long>(f.badPackets), f.checksCompared, f.desyncFrame);
     RunnerStop(0, "");
   }
 }
@@ -971,6 +971,7 @@ NetFigures CurrentNetFigures() {
   f.confirmedFrame = net.session.confirmedFrame;
   f.frame = net.session.frame;
   f.desyncFrame = net.session.desyncFrame;
+  f.checksCompared = net.session.checksCompared;
   f.delay = net.session.delay;
   return f;
 }

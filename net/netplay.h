@@ -30,6 +30,7 @@ struct NetFigures {
   int32_t confirmedFrame = 0;
   int32_t frame = 0;
   int32_t desyncFrame = 0;
+  int32_t checksCompared = 0;
   int16_t delay = 0;
 };
 NetFigures CurrentNetFigures();

@@ -19,8 +19,9 @@ void Step(RollbackSession& s, const SessionGame& game, int frame, bool again) {
 void Compare(RollbackSession& s, int frame) {
   const Checkpoint& own = s.ownChecks[(frame / kCheckEvery) % kCheckRing];
   const Checkpoint& their = s.theirChecks[(frame / kCheckEvery) % kCheckRing];
-  if (own.frame == frame && their.frame == frame && own.sum != their.sum && s.desyncFrame == 0)
-    s.desyncFrame = frame;
+  if (own.frame != frame || their.frame != frame) return;
+  s.checksCompared += 1;
+  if (own.sum != their.sum && s.desyncFrame == 0) s.desyncFrame = frame;
 }
 
 void Confirm(RollbackSession& s, const SessionGame& game) {

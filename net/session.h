@@ -52,6 +52,7 @@ struct RollbackSession {
   Checkpoint ownChecks[kCheckRing];
   Checkpoint theirChecks[kCheckRing];
   int32_t desyncFrame = 0;       // first checked frame where they differ; 0 none
+  int32_t checksCompared = 0;    // checked frames both sides' checksums were compared for
   // Statistics.
   int64_t rollbacks = 0;
   int64_t rolledBackFrames = 0;  // frames stepped again

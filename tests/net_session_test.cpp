@@ -195,8 +195,10 @@ TEST(RollbackSession, DifferentChecksumsOfAConfirmedFrameAreADesync) {
   const Checkpoint mine = SessionLatestCheck(one.session);
   ASSERT_EQ(mine.frame % kCheckEvery, 0);
   ASSERT_GT(mine.frame, 0);
+  const int compared = one.session.checksCompared;
   SessionTheirCheck(one.session, static_cast<uint32_t>(mine.frame), mine.sum);
   EXPECT_EQ(one.session.desyncFrame, 0);
+  EXPECT_EQ(one.session.checksCompared, compared + 1);
   SessionTheirCheck(one.session, 31, 1234);  // not a checked frame: ignored
   EXPECT_EQ(one.session.desyncFrame, 0);
   SessionTheirCheck(one.session, static_cast<uint32_t>(mine.frame), mine.sum ^ 1);

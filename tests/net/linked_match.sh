@@ -123,6 +123,10 @@ wait $relayPid 2>/dev/null
 [ $hostStatus = 0 ] || fail "the host ended with status $hostStatus"
 [ $joinStatus = 0 ] || fail "the joiner ended with status $joinStatus"
 grep -q "desync: " "$work/host.err" "$work/join.err" && fail "a desync was reported"
+for side in host join; do
+  compared=$(sed -n 's/.*checks-compared \([0-9]*\).*/\1/p' "$work/$side.err")
+  [ "${compared:-0}" -gt 10 ] || fail "the $side compared only ${compared:-0} checksums with the other side"
+done
 
 # The music device's own values are the device's, not the game's: they
 # follow what was last played, predicted or not.

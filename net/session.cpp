@@ -94,7 +94,9 @@ void SessionReceive(RollbackSession& s, const SessionGame& game, uint32_t first,
 void SessionTheirCheck(RollbackSession& s, uint32_t frame, uint64_t sum) {
   if (frame == 0 || frame % kCheckEvery != 0 || frame > static_cast<uint32_t>(s.confirmedFrame) + kInputRing * 8u) return;
   const int f = static_cast<int>(frame);
-  s.theirChecks[(f / kCheckEvery) % kCheckRing] = Checkpoint{f, sum};
+  Checkpoint& their = s.theirChecks[(f / kCheckEvery) % kCheckRing];
+  if (their.frame == f && their.sum == sum) return;  // told again: compared already
+  their = Checkpoint{f, sum};
   Compare(s, f);
 }
 

@@ -569,7 +569,15 @@ bool ConnectToHost() {
 
 void StartSession() {
   const int16_t quit = engine.quitRequested;
+  // The statistics and high scores gathered while this cabinet waited
+  // (demonstration fights count) are kept: only the game starts afresh.
+  static DuelStats keptStats;
+  static HighScoreEntry keptScores[11];
+  keptStats = duelStats;
+  for (int i = 0; i < 11; ++i) keptScores[i] = highScores[i];
   LoadState(bootState);
+  duelStats = keptStats;
+  for (int i = 0; i < 11; ++i) highScores[i] = keptScores[i];
   StartRandom(net.seed);
   engine.firstFrame = 1;
   engine.quitRequested = quit;

@@ -69,6 +69,7 @@ BENCHMARK(BM_ComputerFightThroughput)->Unit(benchmark::kMicrosecond);
 void BM_ComputerOpponentRun(benchmark::State& state) {
   OpenGame();
   fyr.difficulty = 9;
+  FillFightSettings();
   StartComputerMatch(9, 9, 3);
   game.phase = "PLAY";
   engine.frameDelta = kStepMs;

@@ -17,7 +17,7 @@
 #include "engine/pinman.h"
 #include "engine/sound.h"
 #include "engine/sprites.h"
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "fight/hits.h"

@@ -20,6 +20,12 @@ bool QueueFrameEvent(FrameEventKind kind, std::string_view text, int loop) {
   return true;
 }
 
+bool QueueFrameErrand(void (*errand)(), std::string_view what) {
+  if (!QueueFrameEvent(FrameEventKind::kErrand, what)) return false;
+  frameEvents.event[frameEvents.count - 1].errand = errand;
+  return true;
+}
+
 void PlayFrameEvents() {
   const int16_t capturing = frameEvents.capturing;
   frameEvents.capturing = 0;
@@ -30,6 +36,9 @@ void PlayFrameEvents() {
       case FrameEventKind::kSound: PlaySampleNow(e.text.View()); break;
       case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
       case FrameEventKind::kStopMusic: StopMusicNow(); break;
+      case FrameEventKind::kErrand:
+        if (e.errand) e.errand();
+        break;
     }
   }
   frameEvents.count = 0;

@@ -4,7 +4,7 @@
 
 #include "engine/json.h"
 #include "engine/random.h"
-#include "game/settings.h"
+#include "fight/fight_settings.h"
 
 Fighter fighter[3];
 FightState fight;
@@ -105,7 +105,7 @@ void RollComputerPersonality() {
   const int r3 = static_cast<int>(std::floor(3 * Rnd()));
   const int r4 = static_cast<int>(std::floor(4 * Rnd()));
   Fighter& f = Current();
-  f.aiLevel = fyr.difficulty;
+  f.aiLevel = fightSettings.difficulty;
   // Base weights and which random term each one takes (2, 3 or 4), in the
   // order attack, block, jump, duck, special, walk to, walk away.
   struct Weights {

@@ -8,11 +8,10 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/sound_names.h"
+#include "fight/fight_hooks.h"
+#include "fight/fight_settings.h"
 #include "fight/fighter.h"
 #include "fight/physics.h"
-#include "game/duelstats.h"
-#include "game/gameflow.h"
-#include "game/settings.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ void CountChain(Fighter& f, int cap, double window, const Bonus* bonuses, int n)
 int BloodSlot() {
   for (int i = 0; i < kBloodCount; ++i)
     if (fight.blood[i].dropFrame == 0) return i;
-  int slot = static_cast<int>(std::floor(EffectRnd() * fyr.bloodAmount));
+  int slot = static_cast<int>(std::floor(EffectRnd() * fightSettings.bloodAmount));
   return slot < 0 ? 0 : slot >= kBloodCount ? kBloodCount - 1 : slot;
 }
 
@@ -155,7 +154,7 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
   const bool meComputer = me.controller == 0;
   const bool themComputer = them.controller == 0;
   if (result == 1) {
-    CountDuelTouch(me.characterId, them.characterId, meComputer);
+    if (fightHooks.countDuelTouch) fightHooks.countDuelTouch(me.characterId, them.characterId, meComputer);
     if ((them.state == "BLOCK" && attackClass != kLow) || (them.state == "BLOCK_LOW" && attackClass != kAir))
       result = 2;
   }
@@ -163,17 +162,17 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
     PlaySample("block.wav");
     double blocked = damage - damage * them.blockDefence;
     if (blocked < 0) blocked = 0;
-    if (fyr.balanceGrab == 1) them.throwLockout = 0;
+    if (fightSettings.balanceGrab == 1) them.throwLockout = 0;
     BlockPush(them, me, push);
     engine.timeScale = 0.003;
     fight.hitFreeze = blocked * 3;
   }
 
   const int touch = result;
-  if (fyr.airDamageOn == 0) {
+  if (fightSettings.airDamageOn == 0) {
     if (them.step >= -6 && them.step <= -2) result = 0;
   } else if (them.step >= -6) {
-    const bool juggleAllowed = them.step >= -4 && them.step != -2 && me.airHits < fyr.maxAirHits &&
+    const bool juggleAllowed = them.step >= -4 && them.step != -2 && me.airHits < fightSettings.maxAirHits &&
                                me.airComboTimer > 0;
     if (!juggleAllowed) result = 0;
   }
@@ -186,8 +185,9 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
 
   if (result == 1) {
     me.airHits += 1;
-    me.airComboTimer = fyr.maxNumbTime;
-    CountDuelDamage(me.characterId, them.characterId, meComputer, themComputer, damage);
+    me.airComboTimer = fightSettings.maxNumbTime;
+    if (fightHooks.countDuelDamage)
+      fightHooks.countDuelDamage(me.characterId, them.characterId, meComputer, themComputer, damage);
     PlayImpact(impactSound);
     const double dealt = damage - damage * them.defence;
     them.health -= dealt * me.attackPower;
@@ -196,15 +196,15 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
     AddScore(me.score, 100);
     engine.timeScale = 0.002;
     fight.hitFreeze = dealt * 6;
-    if (fyr.bloodOn == 1) SpawnBlood(blood, hitX, hitY);
+    if (fightSettings.bloodOn == 1) SpawnBlood(blood, hitX, hitY);
     them.balance += balanceAdd;
     KnockBack(them, push);
     if (React(them, stun)) AddScore(me.score, 250);
     CountCombo(me, 30, kComboBonuses, Count(kComboBonuses));
     CountChain(me, 30, 1200, kChainBonuses, Count(kChainBonuses));
-    if (fyr.balanceGrab == 1) me.throwLockout = 1000;
+    if (fightSettings.balanceGrab == 1) me.throwLockout = 1000;
     const int side = fight.currentPlayer == 2 ? 2 : 1;
-    if (them.characterId == 1 && them.holdsItem == 1 && game.side[side].roundsWon > 0 &&
+    if (them.characterId == 1 && them.holdsItem == 1 && fightHooks.roundsWon && fightHooks.roundsWon(side) > 0 &&
         (me.chainHits > 8 || me.comboHits > 4)) {
       them.holdsItem = 0;
       them.itemFlying = 1;
@@ -309,7 +309,8 @@ void UpdateProjectiles() {
     fight.opponent = static_cast<int16_t>(target);
     if (!InBox(them, p.x, p.y)) continue;
     int result = them.state == "BLOCK" || them.state == "BLOCK_LOW" ? 2 : 1;
-    CountDuelTouch(thrower.characterId, them.characterId, thrower.controller == 0);
+    if (fightHooks.countDuelTouch)
+      fightHooks.countDuelTouch(thrower.characterId, them.characterId, thrower.controller == 0);
     if (them.pushMode == 1) result = 0;
     if (result == 2) {
       PlaySample("block.wav");
@@ -320,13 +321,14 @@ void UpdateProjectiles() {
       fight.hitFreeze = damageValue * 3;
     } else if (result == 1) {
       damageValue = 30 - 30 * them.defence;
-      CountDuelDamage(thrower.characterId, them.characterId, thrower.controller == 0, them.controller == 0,
-                      damageValue);
+      if (fightHooks.countDuelDamage)
+        fightHooks.countDuelDamage(thrower.characterId, them.characterId, thrower.controller == 0,
+                                   them.controller == 0, damageValue);
       PlaySample("smack5.wav");
       them.health -= damageValue;
       fight.hitFreeze = damageValue * 6;
       engine.timeScale = 0.002;
-      if (fyr.bloodOn == 1) SpawnBlood(static_cast<int>(std::nearbyint(damageValue)), p.x, p.y);
+      if (fightSettings.bloodOn == 1) SpawnBlood(static_cast<int>(std::nearbyint(damageValue)), p.x, p.y);
       them.balance += 60;
       if (push > 0) them.vx = p.vx > 0 ? 0.005 * push : -0.005 * push;
       React(them, 300);

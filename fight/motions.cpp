@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "fight/fight_settings.h"
 #include "fight/fighter.h"
-#include "game/settings.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void ReadMotions() {
     if (other.grabState == 1 && other.characterId == 2 && f.grabState == 2) {
       for (const char* q : kQuarterCircles) {
         if (EndsWith(f.directionLog.View(), q)) {
-          f.balance += fyr.escapeLevel * engine.frameDelta;
+          f.balance += fightSettings.escapeLevel * engine.frameDelta;
           break;
         }
       }

@@ -7,8 +7,8 @@
 #include "engine/pinman.h"
 #include "engine/sound.h"
 #include "fight/fighter.h"
-#include "game/roster.h"
-#include "game/settings.h"
+#include "fight/fight_settings.h"
+#include "fight/roster_tables.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void StepPhysics() {
     f.y = kGroundY;
     // Landing ends the opponent's air combo.
     other.airHits = 0;
-    other.airComboTimer = fyr.maxNumbTime;
+    other.airComboTimer = fightSettings.maxNumbTime;
   }
   f.airComboTimer -= dt;
   if (f.airComboTimer < 0) f.airComboTimer = 0;

@@ -6,9 +6,9 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/random.h"
+#include "fight/fight_settings.h"
 #include "fight/motions.h"
 #include "fighters/moveset.h"
-#include "game/settings.h"
 
 namespace {
 
@@ -547,7 +547,7 @@ void RunComputerOpponent() {
     const ComputerView view{me, them, s.distance, s.height, s.myClass, s.theirClass, s.spaceBehind, me.aiLevel};
     def->computerSpecials(view);
   }
-  if (fyr.duelrec >= 1) {  // kept for the developer overlay only
+  if (fightSettings.duelrec >= 1) {  // kept for the developer overlay only
     ShownTable& table = shown[side];
     table.count = fight.optionCount;
     for (int i = 0; i <= fight.optionCount && i < kOptionCount; ++i) table.entry[i] = fight.optionTable[i];

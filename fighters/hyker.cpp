@@ -7,8 +7,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "fight/fight_settings.h"
 #include "fighters/roster.h"
-#include "game/settings.h"
 #include "poses_gen.h"
 
 namespace {
@@ -231,7 +231,7 @@ bool StartThrow(MoveRun& run) {
   Fighter& them = run.them;
   if (!WordIs(run, kStand) || !Pressed(6) || !HoldingToward(run)) return false;
   if (them.pushMode != 0 || me.grabState != 0 || them.grabState != 0 || !StrikePointInside(me, them)) return false;
-  if (fyr.balanceGrab == 1 && me.throwLockout > 0) return false;
+  if (fightSettings.balanceGrab == 1 && me.throwLockout > 0) return false;
   StartMove(run, kThrowEntry, kAttack);
   me.grabState = 1;
   them.grabState = 2;

@@ -13,8 +13,8 @@
 #include <array>
 
 #include "engine/sound.h"
+#include "fight/fight_settings.h"
 #include "fighters/roster.h"
-#include "game/settings.h"
 #include "poses_gen.h"
 
 namespace {
@@ -427,7 +427,7 @@ bool CanThrow(const MoveRun& run) {
   const Fighter& me = run.me;
   const Fighter& them = run.them;
   return WordIs(run, kStand) && Pressed(6) && HoldingToward(run) && them.pushMode == 0 && me.grabState == 0 &&
-         them.grabState == 0 && !(fyr.balanceGrab == 1 && me.throwLockout > 0) && me.strikeX >= them.bodyLeft &&
+         them.grabState == 0 && !(fightSettings.balanceGrab == 1 && me.throwLockout > 0) && me.strikeX >= them.bodyLeft &&
          me.strikeX <= them.bodyRight && me.strikeY >= them.bodyTop && me.strikeY <= them.bodyBottom;
 }
 

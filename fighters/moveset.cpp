@@ -11,8 +11,8 @@
 #include "fight/hits.h"
 #include "fight/motions.h"
 #include "fight/physics.h"
+#include "fight/roster_tables.h"
 #include "fighters/roster.h"
-#include "game/roster.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "engine/config.h"
 #include "engine/data_values.h"
 #include "engine/engine.h"
+#include "engine/events.h"
+#include "engine/fixed_text.h"
 #include "game/datafile.h"
 
 DuelStats duelStats;
@@ -14,15 +16,52 @@ namespace {
 
 bool InRoster(int n) { return n >= 1 && n <= 12; }
 
-double* CellField(int i, int j, int field) {
+double* CellField(DuelStats& stats, int i, int j, int field) {
   switch (field) {
-    case 0: return &duelStats.hitsThrown[i][j];
-    case 1: return &duelStats.hitsWon[i][j];
-    case 2: return &duelStats.damageDealt[i][j];
-    case 3: return &duelStats.damageTaken[i][j];
-    default: return &duelStats.timeFought[i][j];
+    case 0: return &stats.hitsThrown[i][j];
+    case 1: return &stats.hitsWon[i][j];
+    case 2: return &stats.damageDealt[i][j];
+    case 3: return &stats.damageTaken[i][j];
+    default: return &stats.timeFought[i][j];
   }
 }
+
+bool WriteDuelStats(DuelStats& stats, const char* path) {
+  LogMessage("Saving duelrec.data ...");
+  if (duelStatsFile.saveRefused) {
+    LogMessage("Could not save duelrec - this isn't a good thing!");
+    LogMessage("duelrec.data: the damaged file is left as it was");
+    return false;
+  }
+  DataFileWriter writer;
+  bool ok = BeginDataFile(writer, path);
+  if (ok) {
+    for (int i = 1; i <= 12; ++i)
+      for (int j = 1; j <= 12; ++j) {
+        for (int f = 0; f < 5; ++f) {
+          if (f > 0) WriteDataText(writer, ",");
+          WriteDataNumber(writer, *CellField(stats, i, j, f));
+        }
+        WriteDataText(writer, "\r\n");
+      }
+    ok = FinishDataFile(writer);
+  }
+  if (!ok) {
+    LogMessage("Could not save duelrec - this isn't a good thing!");
+    LogMessage(std::string("duelrec.data: ") + DataFileErrorText(writer));
+  }
+  return ok;
+}
+
+// A save asked for inside a game step: the tables as they stood then, written
+// after the step (a sync test's re-step asks again and is not heard).
+struct PendingSave {
+  DuelStats stats;
+  FixedText<240> path;
+};
+PendingSave pendingSave;
+
+void WritePendingSave() { WriteDuelStats(pendingSave.stats, std::string(pendingSave.path.View()).c_str()); }
 
 } // namespace
 
@@ -52,7 +91,7 @@ void LoadDuelStats(const char* path) {
       if (!ok) break;
       int i = cells % 144 / 12 + 1;
       int j = cells % 12 + 1;
-      for (int f = 0; f < 5; ++f) *CellField(i, j, f) = values[f];
+      for (int f = 0; f < 5; ++f) *CellField(duelStats, i, j, f) = values[f];
       ++cells;
     }
     if (cells == 0 || cells % 144 != 0) ok = false;
@@ -63,30 +102,13 @@ void LoadDuelStats(const char* path) {
 }
 
 bool SaveDuelStats(const char* path) {
-  LogMessage("Saving duelrec.data ...");
-  if (duelStatsFile.saveRefused) {
-    LogMessage("Could not save duelrec - this isn't a good thing!");
-    LogMessage("duelrec.data: the damaged file is left as it was");
-    return false;
+  const std::string_view name(path);
+  if (name.size() <= 240) {
+    pendingSave.stats = duelStats;
+    pendingSave.path = name;
+    if (QueueFrameErrand(WritePendingSave, "save duelrec.data")) return true;
   }
-  DataFileWriter writer;
-  bool ok = BeginDataFile(writer, path);
-  if (ok) {
-    for (int i = 1; i <= 12; ++i)
-      for (int j = 1; j <= 12; ++j) {
-        for (int f = 0; f < 5; ++f) {
-          if (f > 0) WriteDataText(writer, ",");
-          WriteDataNumber(writer, *CellField(i, j, f));
-        }
-        WriteDataText(writer, "\r\n");
-      }
-    ok = FinishDataFile(writer);
-  }
-  if (!ok) {
-    LogMessage("Could not save duelrec - this isn't a good thing!");
-    LogMessage(std::string("duelrec.data: ") + DataFileErrorText(writer));
-  }
-  return ok;
+  return WriteDuelStats(duelStats, path);
 }
 
 void CountDuelTouch(int attacker, int defender, bool attackerComputer) {

@@ -30,6 +30,8 @@ void ClearDuelStats();
 void LoadDuelStats(const char* path = kDuelStatsFile);
 // Writes all 144 cells; the previous file survives any failure. False when
 // the file could not be written (logged; the tables stay as they are).
+// Inside a game step the tables as they stand are written after the step, with
+// the frame's other events (engine/events.h), and the answer is true.
 bool SaveDuelStats(const char* path = kDuelStatsFile);
 
 // Hit resolution: an attack (or projectile) of a side playing fighter

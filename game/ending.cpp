@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/text.h"
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "game/gameflow.h"

@@ -12,7 +12,7 @@
 #include "engine/sprites.h"
 #include "engine/text.h"
 #include "engine/trace.h"
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 #include "fight/fight_update.h"
 #include "fight/fighter.h"
 #include "fighters/moveset.h"
@@ -120,6 +120,7 @@ void UpdateGame() {
     SyncEnginePolicy();
     return;
   }
+  FillFightSettings();
   if (player[1].coinButton == 1) AddCredit();
   if (player[2].coinButton == 1) AddCredit();
   // Each test sees the state an earlier handler of this frame has entered.
@@ -197,6 +198,7 @@ void InstallGameHooks() {
   gameHooks.applyOptions = ApplyGameOptions;
   gameHooks.runCommand = RunGameCommand;
   InstallStateHooks();
+  InstallFightHooks();
 }
 
 namespace {

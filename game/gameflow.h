@@ -132,5 +132,7 @@ void SetDemoMode(int16_t on);
 class JsonOut;
 void TraceGameSection(JsonOut& out);
 
-// Fills in the engine's hooks with the game.
+// Fills in the engine's hooks with the game, and the fight's
+// (InstallFightHooks, fight/fight_hooks.h).
 void InstallGameHooks();
+void InstallFightHooks();

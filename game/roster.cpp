@@ -2,8 +2,6 @@
 
 #include "engine/sound_names.h"
 
-RosterTables rosterTables;
-
 namespace {
 
 struct RosterRow {

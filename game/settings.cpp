@@ -6,6 +6,7 @@
 #include "engine/config.h"
 #include "engine/data_values.h"
 #include "engine/engine.h"
+#include "fight/fight_settings.h"
 
 GameSettings fyr;
 
@@ -144,7 +145,10 @@ std::string SettingName(const char* key) {
 
 } // namespace
 
-void SetGameDefaults() { fyr = GameSettings{}; }
+void SetGameDefaults() {
+  fyr = GameSettings{};
+  FillFightSettings();
+}
 
 void LoadGameConfig(const std::string& path) {
   LogMessage("LOADING KVO CONFIG: " + path);
@@ -159,9 +163,30 @@ void LoadGameConfig(const std::string& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!ApplyLine(line)) {
       ReportGameConfigError(line);
-      return;
+      break;
     }
   }
+  FillFightSettings();
+}
+
+void FillFightSettings() {
+  FightSettings& s = fightSettings;
+  s.difficulty = fyr.difficulty;
+  s.maxGameTimer = fyr.maxGameTimer;
+  s.maxTimeUnitLength = fyr.maxTimeUnitLength;
+  s.duelrec = fyr.duelrec;
+  s.cameraWallLimit = fyr.cameraWallLimit;
+  s.playerDistance = fyr.playerDistance;
+  s.balanceStun = fyr.balanceStun;
+  s.balanceGrab = fyr.balanceGrab;
+  s.recoverTime = fyr.recoverTime;
+  s.escapeLevel = fyr.escapeLevel;
+  s.maxAirHits = fyr.maxAirHits;
+  s.maxNumbTime = fyr.maxNumbTime;
+  s.sanopekBossSpeed = fyr.sanopekBossSpeed;
+  s.bloodOn = fyr.bloodOn;
+  s.airDamageOn = fyr.airDamageOn;
+  s.bloodAmount = fyr.bloodAmount;
 }
 
 std::string GameSettingsText() {

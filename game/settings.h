@@ -44,5 +44,9 @@ void SetGameDefaults();
 // bad line (message box "GAME ROM Config Error: " + line); a missing file is
 // reported the same way. Lines read before keep their effect.
 void LoadGameConfig(const std::string& path);
+// The fight's rules (fight/fight_settings.h) from these settings. Loading
+// and the defaults do it; UpdateGame does it before every frame, so a
+// setting changed on the way (the service menu) reaches the next fight frame.
+void FillFightSettings();
 // Every game setting as "name=value" lines.
 std::string GameSettingsText();

@@ -128,7 +128,7 @@ void Say(const std::string& text) { LogMessage(text); }
 uint32_t FrameTick(int frame) { return static_cast<uint32_t>(static_cast<int64_t>(frame) * 1000 / 60); }
 
 bool SameEvent(const FrameEvent& a, const FrameEvent& b) {
-  return a.kind == b.kind && a.loop == b.loop && a.text.View() == b.text.View();
+  return a.kind == b.kind && a.loop == b.loop && a.errand == b.errand && a.text.View() == b.text.View();
 }
 
 void CarryOut(const FrameEvent& e) {
@@ -137,6 +137,9 @@ void CarryOut(const FrameEvent& e) {
     case FrameEventKind::kSound: PlaySampleNow(e.text.View()); break;
     case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
     case FrameEventKind::kStopMusic: StopMusicNow(); break;
+    case FrameEventKind::kErrand:
+      if (e.errand) e.errand();
+      break;
   }
 }
 
@@ -195,6 +198,7 @@ void TraceEventOf(const FrameEvent& e) {
     case FrameEventKind::kSound: TraceSoundEvent(e.text.View()); break;
     case FrameEventKind::kMusic: TraceMusicEvent(e.text.View(), e.loop); break;
     case FrameEventKind::kStopMusic: TraceStopMusicEvent(); break;
+    case FrameEventKind::kErrand: break;  // what it does, it tells itself
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/events.h"
 #include "engine/trace.h"
 #include "game/datafile.h"
 #include "game/duelstats.h"
@@ -60,6 +61,26 @@ class DuelStatsTest : public ::testing::Test {
   fs::path dir_;
   std::string file_;
 };
+
+// A save asked for inside a game step is the step's errand: the file is
+// written when the frame's events are played, with the tables as they stood
+// at the call, and a dropped event list (a sync test's re-step) writes nothing.
+TEST_F(DuelStatsTest, ASaveInsideAStepIsWrittenWithTheFramesEvents) {
+  for (bool played : {true, false}) {
+    SCOPED_TRACE(played ? "played" : "dropped");
+    fs::remove(file_);
+    duelStats.hitsThrown[3][4] = 5;
+    BeginFrameEvents();
+    EXPECT_TRUE(SaveDuelStats(file_.c_str()));
+    duelStats.hitsThrown[3][4] = 6;  // later in the same step
+    EndFrameEvents();
+    EXPECT_FALSE(fs::exists(file_)) << "written inside the step";
+    if (played) PlayFrameEvents();
+    else DropFrameEvents();
+    ASSERT_EQ(fs::exists(file_), played);
+    if (played) EXPECT_EQ(Lines(ReadFile(file_))[2 * 12 + 3], "5,0,0,0,0");
+  }
+}
 
 TEST_F(DuelStatsTest, AFreshTableIs144LinesOfFiveZeros) {
   ASSERT_TRUE(SaveDuelStats(file_.c_str()));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sprites.h"
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 #include "fight/fighter.h"
 #include "tests/draw_fixture.h"
 

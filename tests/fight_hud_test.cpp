@@ -8,7 +8,7 @@
 
 #include "engine/canvas.h"
 #include "engine/palette.h"
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 #include "game/roster.h"
 #include "tests/fight_fixture.h"
 #include "test_paths.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "fight/fight_settings.h"
 #include "fight/hits.h"
 #include "fight/motions.h"
 #include "fight/physics.h"
@@ -228,7 +229,7 @@ TEST_F(FightRules, JuggleLimitsDecideWhetherAFallingFighterCanBeHit) {
     SCOPED_TRACE(testing::Message() << "air damage " << c.airDamageOn << " step " << c.victimStep << " hits "
                                     << c.airHits << " timer " << c.airComboTimer);
     Reset();
-    fyr.airDamageOn = static_cast<int16_t>(c.airDamageOn);
+    fightSettings.airDamageOn = static_cast<int16_t>(c.airDamageOn);
     fighter[2].step = static_cast<int16_t>(c.victimStep);
     fighter[1].airHits = c.airHits;
     fighter[1].airComboTimer = c.airComboTimer;
@@ -378,7 +379,7 @@ TEST_F(FightRules, BloodBurstsHaveTheirCounts) {
   }
   // A full pool overwrites records among the first "blood amount" ones.
   for (BloodDrop& d : fight.blood) d = BloodDrop{1, 1, 0, 100, 1};
-  fyr.bloodAmount = 20;
+  fightSettings.bloodAmount = 20;
   SpawnBlood(100, 700, 300);
   for (int i = 20; i < kBloodCount; ++i) { EXPECT_EQ(fight.blood[i].dropX, 1) << i; }
 }

@@ -133,13 +133,21 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome RunSyncTest(const std::string& options, const std::string& keys = "") {
+// Runs the program on a key script in a copy of the game; `conf` is added to
+// its fyr.conf, and with `trace` the frame trace comes back there.
+Outcome RunSyncTest(const std::string& options, const std::string& keys = "", const std::string& conf = "",
+                    std::string* trace = nullptr) {
   TempDir dir;
   dir.Write("keys.txt", keys);
+  const std::string game = CopyOfGame(dir);
+  if (!conf.empty()) dir.Write("game/fyr.conf", ReadFile(game + "/fyr.conf") + "\n" + conf);
   const std::string errors = (dir.Path() / "errors.txt").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) + " " +
-                              options + " --input " + (dir.Path() / "keys.txt").string() + " > /dev/null 2> " + errors;
+  const std::string traceFile = (dir.Path() / "t.jsonl").string();
+  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + game + " " + options +
+                              (trace ? " --trace " + traceFile : std::string()) + " --input " +
+                              (dir.Path() / "keys.txt").string() + " > /dev/null 2> " + errors;
   const int status = std::system(command.c_str());
+  if (trace) *trace = ReadFile(traceFile);
   Outcome out;
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   for (const std::string& line : {std::string("synctest")}) {
@@ -224,6 +232,37 @@ TEST(SyncTestRuns, ComputerPairings) {
       ++run;
     }
   EXPECT_GE(run, all ? 66 : 5);
+}
+
+// The long runs (the "long" CTest label sets KVO_LONG_TESTS=1).
+bool LongTestsWanted() { return std::getenv("KVO_LONG_TESTS") != nullptr; }
+
+TEST(SyncTestLongRuns, TheAttractSequenceWithItsDemoFightsForFiveMinutes) {
+  if (!LongTestsWanted()) GTEST_SKIP() << "a long test: KVO_LONG_TESTS=1 runs it";
+  for (const char* frames : {"1", "8"}) {
+    SCOPED_TRACE(frames);
+    // 18750 frames of 16 ms: five minutes of game time, several demo fights.
+    const Outcome out = RunSyncTest(std::string("--frames 18750 --frame-ms 16 --seed 11 --synctest ") + frames);
+    EXPECT_EQ(out.status, 0) << out.errors;
+  }
+}
+
+// Coin, start, GEN, and every opponent of the ladder knocked out with the
+// developer keys (Shift+P) until the ending has been told and the game is
+// back in the attract sequence (50 ms frames).
+TEST(SyncTestLongRuns, AWholeLadderWonWithAScriptedInput) {
+  if (!LongTestsWanted()) GTEST_SKIP() << "a long test: KVO_LONG_TESTS=1 runs it";
+  std::string keys = "2 1\n4 RETURN\n50 DOWN\n52 RIGHT\n54 RIGHT\n56 Z\n";
+  for (int f = 190; f < 6000; f += 40) keys += std::to_string(f) + "-" + std::to_string(f + 5) + " SHIFT+P\n";
+  for (const char* frames : {"1", "8"}) {
+    SCOPED_TRACE(frames);
+    std::string trace;
+    const Outcome out = RunSyncTest(std::string("--debug --frame-ms 50 --frames 9000 --seed 3 --synctest ") + frames,
+                                    keys, "max rounds to win 1\nhuman handicap 9\n", &trace);
+    EXPECT_EQ(out.status, 0) << out.errors;
+    for (const char* seen : {"{\"music\":\"end.mp3\"", "\"phase\":\"PART1\"", "\"phase\":\"CREDIT7\""})
+      EXPECT_NE(trace.find(seen), std::string::npos) << seen;
+  }
 }
 
 TEST(SyncTestRuns, AnOutOfRangeNumberIsRefused) {

@@ -1,4 +1,4 @@
-#include "fight/fight_draw.h"
+#include "game/fight_draw.h"
 
 #include <charconv>
 #include <cmath>

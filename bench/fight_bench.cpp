@@ -285,6 +285,31 @@ void BM_GameStepSyncTest8BusyFight(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStepSyncTest8BusyFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A linked cabinet's rollback: the state before the first wrong frame is
+// loaded and that many frames of the busy fight are stepped again, each with
+// both sides' controls held and its state saved, as the session does.
+GameStateBuffer rollbackSlots[8];
+void BM_RollbackBusyFight(benchmark::State& state) {
+  if (!MakeBusyState(state)) return;
+  static const bool noKeys[kVirtualKeyCount] = {};
+  const int frames = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    LoadState(busyState);
+    for (int f = 0; f < frames; ++f) {
+      HoldPlayerControls(kInputBitRight | (f % 3 == 0 ? kInputBitButton1 : 0), kInputBitLeft);
+      PlatformHoldInput(noKeys, engine.lastTick + 17);
+      StepFrame();
+      PlatformReleaseInput();
+      ReleasePlayerControls();
+      DropFrameEvents();
+      SaveState(rollbackSlots[f]);
+    }
+    benchmark::DoNotOptimize(fighter[1].x);
+  }
+  PlatformClose();
+}
+BENCHMARK(BM_RollbackBusyFight)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 
 BENCHMARK_MAIN();

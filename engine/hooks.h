@@ -17,6 +17,9 @@ struct GameHooks {
   // Once per frame after the input poll, then the drawing.
   void (*update)() = nullptr;
   void (*render)() = nullptr;
+  // When set, the main loop calls it for every frame instead of RunFrame:
+  // linked play decides how many game steps a frame runs, then draws.
+  void (*driveFrame)() = nullptr;
   // Program end (files saved).
   void (*shutDown)() = nullptr;
   // The game's values in the frame trace.

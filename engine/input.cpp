@@ -12,6 +12,15 @@ PlayerInput player[3];
 
 namespace {
 
+// The control words PollInput reads instead of the keys (linked play).
+bool controlsHeld = false;
+uint16_t heldControls[3] = {};
+
+bool ControlDown(int p, int vk, uint16_t bit) {
+  if (controlsHeld) return (heldControls[p] & bit) != 0;
+  return PlatformKeyDown(vk);
+}
+
 // The word of a direction pair: the negative key wins; each frame moves the
 // word one step towards -2 or +2, so turning straight from one side to the
 // other passes through the first-frame value and 0.
@@ -37,12 +46,13 @@ int32_t RoundHalfEven32(double value) {
   return static_cast<int32_t>(whole);
 }
 
-void ReadKeyboard(PlayerInput& p, const PlayerKeySet& keys) {
-  p.stickX = StepDirection(p.stickX, PlatformKeyDown(keys.left), PlatformKeyDown(keys.right));
-  p.stickY = StepDirection(p.stickY, PlatformKeyDown(keys.up), PlatformKeyDown(keys.down));
-  for (int n = 1; n <= 6; ++n) p.button[n] = StepButton(p.button[n], PlatformKeyDown(keys.button[n]));
-  p.coinButton = StepButton(p.coinButton, PlatformKeyDown(keys.coin));
-  p.startButton = StepButton(p.startButton, PlatformKeyDown(keys.start));
+void ReadKeyboard(PlayerInput& p, const PlayerKeySet& keys, int set) {
+  p.stickX = StepDirection(p.stickX, ControlDown(set, keys.left, kInputBitLeft), ControlDown(set, keys.right, kInputBitRight));
+  p.stickY = StepDirection(p.stickY, ControlDown(set, keys.up, kInputBitUp), ControlDown(set, keys.down, kInputBitDown));
+  for (int n = 1; n <= 6; ++n)
+    p.button[n] = StepButton(p.button[n], ControlDown(set, keys.button[n], static_cast<uint16_t>(kInputBitButton1 << (n - 1))));
+  p.coinButton = StepButton(p.coinButton, ControlDown(set, keys.coin, kInputBitCoin));
+  p.startButton = StepButton(p.startButton, ControlDown(set, keys.start, kInputBitStart));
   for (int n = 1; n <= 6; ++n) p.button[n] = CapHeld(p.button[n]);
   p.coinButton = CapHeld(p.coinButton);
   p.startButton = CapHeld(p.startButton);
@@ -98,12 +108,35 @@ void PollInput() {
   if (PlatformKeyDown(VK_ALT_KEY) && PlatformKeyDown(VK_F4_KEY)) engine.quitRequested = 1;
 
   for (int p = 1; p <= 2; ++p) {
-    if (player[p].inputDevice == "KEYBOARD1") ReadKeyboard(player[p], playerKeySets[1]);
-    else if (player[p].inputDevice == "KEYBOARD2") ReadKeyboard(player[p], playerKeySets[2]);
+    if (player[p].inputDevice == "KEYBOARD1") ReadKeyboard(player[p], playerKeySets[1], 1);
+    else if (player[p].inputDevice == "KEYBOARD2") ReadKeyboard(player[p], playerKeySets[2], 2);
     // "JOYSTICK1" and "NONE" read nothing: the words keep their values.
   }
   for (int p = 1; p <= 2; ++p) UpdateLogs(player[p]);
 }
+
+uint16_t SampleControls(int keySet) {
+  if (keySet < 1 || keySet > 2) return 0;
+  const PlayerKeySet& keys = playerKeySets[keySet];
+  uint16_t word = 0;
+  if (PlatformKeyDown(keys.left)) word |= kInputBitLeft;
+  if (PlatformKeyDown(keys.right)) word |= kInputBitRight;
+  if (PlatformKeyDown(keys.up)) word |= kInputBitUp;
+  if (PlatformKeyDown(keys.down)) word |= kInputBitDown;
+  for (int n = 1; n <= 6; ++n)
+    if (PlatformKeyDown(keys.button[n])) word |= static_cast<uint16_t>(kInputBitButton1 << (n - 1));
+  if (PlatformKeyDown(keys.coin)) word |= kInputBitCoin;
+  if (PlatformKeyDown(keys.start)) word |= kInputBitStart;
+  return word;
+}
+
+void HoldPlayerControls(uint16_t player1, uint16_t player2) {
+  controlsHeld = true;
+  heldControls[1] = player1 & kControlBitsMask;
+  heldControls[2] = player2 & kControlBitsMask;
+}
+
+void ReleasePlayerControls() { controlsHeld = false; }
 
 void TraceInputSection(JsonOut& out) {
   for (int p = 1; p <= 2; ++p) {

@@ -36,3 +36,25 @@ void InitInputDevices();
 // logs and watches the quit keys (F10, Alt+F4). Once per frame, after the
 // frame step is known.
 void PollInput();
+
+// A player's controls as one word of bits: the form linked cabinets send
+// each other. Bits outside kControlBitsMask are no control.
+enum : uint16_t {
+  kInputBitLeft = 1 << 0,
+  kInputBitRight = 1 << 1,
+  kInputBitUp = 1 << 2,
+  kInputBitDown = 1 << 3,
+  kInputBitButton1 = 1 << 4,  // buttons 1..6: kInputBitButton1 << (n - 1)
+  kInputBitCoin = 1 << 10,
+  kInputBitStart = 1 << 11,
+};
+constexpr uint16_t kControlBitsMask = 0x0FFF;
+
+// The keys of key set 1 or 2 (kvo.conf's players; a pad presses its
+// player's keys) as they are down now, as a control word.
+uint16_t SampleControls(int keySet);
+// Until released, PollInput reads players 1 and 2 from these control words
+// instead of their keys (linked play steps the game with both cabinets'
+// controls).
+void HoldPlayerControls(uint16_t player1, uint16_t player2);
+void ReleasePlayerControls();

@@ -101,6 +101,8 @@ void RunMainLoop() {
     if (SyncTestActive()) {
       std::string error;
       if (!SyncTestFrame(RunnerFrameNumber(), error)) RunnerStop(1, error);
+    } else if (gameHooks.driveFrame) {
+      gameHooks.driveFrame();
     } else {
       RunFrame();
     }

@@ -126,8 +126,23 @@ const std::string& TraceBuildFrame(int frame, uint32_t tick) {
   return frameObject.Text();
 }
 
+namespace {
+bool confirmedFramesOnly = false;
+} // namespace
+
+void TraceConfirmedFramesOnly(bool on) { confirmedFramesOnly = on; }
+
+void TraceDiscardEvents() { events.clear(); }
+
+void TraceWriteConfirmedFrame(int frame, uint32_t tick) {
+  const bool was = confirmedFramesOnly;
+  confirmedFramesOnly = false;
+  TraceWriteFrame(frame, tick);
+  confirmedFramesOnly = was;
+}
+
 void TraceWriteFrame(int frame, uint32_t tick) {
-  if (!traceFile) return;
+  if (!traceFile || confirmedFramesOnly) return;
   const std::string& line = TraceBuildFrame(frame, tick);
   errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), traceFile) != line.size() || std::fputc('\n', traceFile) == EOF ||

@@ -27,6 +27,13 @@ void TraceStopMusicEvent();
 
 // Writes the frame's line and clears the events.
 void TraceWriteFrame(int frame, uint32_t tick);
+// Linked play writes a line for each game frame once both cabinets' controls
+// for it are known (its confirmed frames), not one per drawn frame: while
+// set, TraceWriteFrame writes nothing and TraceWriteConfirmedFrame does.
+void TraceConfirmedFramesOnly(bool on);
+void TraceWriteConfirmedFrame(int frame, uint32_t tick);
+// Forgets the events recorded since the last line.
+void TraceDiscardEvents();
 
 // The events recorded since the last frame line, as JSON values separated by
 // commas (tests use it).

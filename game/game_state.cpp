@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/hooks.h"
 
@@ -21,27 +22,166 @@ void LoadState(const GameStateBuffer& in) {
 #undef KVO_LOAD
 }
 
+namespace {
+
+// Which bytes of a saved state hold values: the padding the compiler puts
+// between and after fields is not copied by every means the same way (and two
+// processes never agree on it), so the checksum leaves it out. The mask is
+// built once from the records' field lists.
+struct ValueMask {
+  unsigned char bytes[sizeof(GameStateBuffer)] = {};
+};
+
+struct MaskBuilder {
+  ValueMask& mask;
+  const unsigned char* base;
+  void Set(const void* at, size_t size) {
+    const size_t from = static_cast<size_t>(static_cast<const unsigned char*>(at) - base);
+    for (size_t i = 0; i < size && from + i < sizeof mask.bytes; ++i) mask.bytes[from + i] = 0xFF;
+  }
+};
+
+template <typename T>
+void Mark(MaskBuilder& b, const T& value);
+
+void MarkRecord(MaskBuilder& b, const EngineState& r);
+void MarkRecord(MaskBuilder& b, const CabinetClock& r);
+void MarkRecord(MaskBuilder& b, const RandomState& r) { Mark(b, r.state); }
+void MarkRecord(MaskBuilder& b, const PlayerInput& r);
+void MarkRecord(MaskBuilder& b, const GameFlow& r);
+void MarkRecord(MaskBuilder& b, const GameSide& r);
+void MarkRecord(MaskBuilder& b, const Fighter& r);
+void MarkRecord(MaskBuilder& b, const FightState& r);
+void MarkRecord(MaskBuilder& b, const Projectile& r);
+void MarkRecord(MaskBuilder& b, const BloodDrop& r);
+void MarkRecord(MaskBuilder& b, const ComputerOption& r);
+void MarkRecord(MaskBuilder& b, const DuelStats& r);
+void MarkRecord(MaskBuilder& b, const HighScoreEntry& r);
+template <int N>
+void MarkRecord(MaskBuilder& b, const FixedText<N>& r) {
+  b.Set(r.text, sizeof r.text);
+  b.Set(&r.length, sizeof r.length);
+}
+
+template <typename T>
+void Mark(MaskBuilder& b, const T& value) {
+  if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+    b.Set(&value, sizeof value);
+  } else if constexpr (std::is_array_v<T>) {
+    for (const auto& element : value) Mark(b, element);
+  } else {
+    MarkRecord(b, value);
+  }
+}
+
+} // namespace
+
+// The field lists of the records whose headers have none (also used to name
+// differences below). A field added to one of these records belongs here
+// too, or it is neither hashed nor named.
+#define KVO_ENGINE_STATE_FIELDS(X)                                                                         \
+  X(frameDelta) X(rawFrameDelta) X(timeScale) X(lastTick) X(firstFrame) X(paused) X(pauseKeyLatch)         \
+  X(quitRequested) X(frameCounter) X(framesPerSecond) X(lastSecondText) X(debugMode) X(screenWidth)        \
+  X(screenHeight) X(screenCentreX) X(screenCentreY) X(zoomX) X(zoomY) X(applyTimeScale) X(useTrueSpeed)    \
+  X(fixedStepMs)
+#define KVO_CABINET_CLOCK_FIELDS(X) X(startSeed) X(startSecond) X(elapsedMs) X(lastStepMs)
+#define KVO_PLAYER_INPUT_FIELDS(X)                                                                          \
+  X(inputDevice) X(stickX) X(stickY) X(button) X(coinButton) X(startButton) X(anyButton) X(inputLog)        \
+  X(inputHistory) X(inputIdleTime) X(pressAge)
+#define KVO_GAME_FLOW_FIELDS(X)                                                                             \
+  X(gameState) X(attractMode) X(demoMode) X(credits) X(phase) X(phaseTimer) X(humanCount) X(stageNumber)    \
+  X(ladderOpponent) X(demoCount) X(beaten) X(promptBlinkTimer) X(selectLockTimer) X(selectLaunchTimer)      \
+  X(selectBlinkTimer) X(entryBlinkTimer) X(selectMusicStarted) X(versusMusicStarted) X(versusSlide1)        \
+  X(versusSlide2) X(quickWatch) X(playable) X(endingFighter) X(storyText) X(storyShown) X(storyCharTimer)   \
+  X(storyOffset) X(paradeCount) X(paradeFighter) X(paradeStart) X(paradeNext)
+#define KVO_GAME_SIDE_FIELDS(X)                                                                             \
+  X(roundsWon) X(selectCursor) X(selectConfirmed) X(entrySlot) X(entryMode) X(continueCount) X(entryTimer)  \
+  X(entryName) X(statusLine) X(finalScore) X(finalFighter)
+// A record that grows without its list growing would hide a difference in
+// the new field: its size is pinned here, so the build says so. (Add the
+// field to the list above, then the new size here.)
+static_assert(sizeof(EngineState) == 120, "EngineState changed: update KVO_ENGINE_STATE_FIELDS");
+static_assert(sizeof(CabinetClock) == 32, "CabinetClock changed: update KVO_CABINET_CLOCK_FIELDS");
+static_assert(sizeof(PlayerInput) == 176, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
+static_assert(sizeof(GameFlow) == 768, "GameFlow changed: update KVO_GAME_FLOW_FIELDS");
+static_assert(sizeof(GameSide) == 88, "GameSide changed: update KVO_GAME_SIDE_FIELDS");
+#define KVO_DUEL_STATS_FIELDS(X) X(hitsThrown) X(hitsWon) X(damageDealt) X(damageTaken) X(timeFought)
+#define KVO_HIGH_SCORE_FIELDS(X) X(name) X(score) X(level) X(fighter)
+
+namespace {
+
+#define KVO_MARK_FIELD(field) Mark(b, r.field);
+#define KVO_MARK_TYPED_FIELD(type, field, init) Mark(b, r.field);
+void MarkRecord(MaskBuilder& b, const EngineState& r) { KVO_ENGINE_STATE_FIELDS(KVO_MARK_FIELD) }
+void MarkRecord(MaskBuilder& b, const CabinetClock& r) { KVO_CABINET_CLOCK_FIELDS(KVO_MARK_FIELD) }
+void MarkRecord(MaskBuilder& b, const PlayerInput& r) { KVO_PLAYER_INPUT_FIELDS(KVO_MARK_FIELD) }
+void MarkRecord(MaskBuilder& b, const GameFlow& r) {
+  KVO_GAME_FLOW_FIELDS(KVO_MARK_FIELD)
+  Mark(b, r.side);
+}
+void MarkRecord(MaskBuilder& b, const GameSide& r) { KVO_GAME_SIDE_FIELDS(KVO_MARK_FIELD) }
+void MarkRecord(MaskBuilder& b, const Fighter& r) { KVO_FIGHTER_FIELDS(KVO_MARK_TYPED_FIELD) }
+void MarkRecord(MaskBuilder& b, const FightState& r) {
+  KVO_FIGHT_FIELDS(KVO_MARK_TYPED_FIELD)
+  Mark(b, r.projectile);
+  Mark(b, r.blood);
+  Mark(b, r.optionTable);
+}
+void MarkRecord(MaskBuilder& b, const Projectile& r) { KVO_PROJECTILE_FIELDS(KVO_MARK_TYPED_FIELD) }
+void MarkRecord(MaskBuilder& b, const BloodDrop& r) { KVO_BLOOD_FIELDS(KVO_MARK_TYPED_FIELD) }
+void MarkRecord(MaskBuilder& b, const ComputerOption& r) { KVO_OPTION_FIELDS(KVO_MARK_TYPED_FIELD) }
+void MarkRecord(MaskBuilder& b, const DuelStats& r) { KVO_DUEL_STATS_FIELDS(KVO_MARK_FIELD) }
+void MarkRecord(MaskBuilder& b, const HighScoreEntry& r) { KVO_HIGH_SCORE_FIELDS(KVO_MARK_FIELD) }
+#undef KVO_MARK_FIELD
+#undef KVO_MARK_TYPED_FIELD
+
+const ValueMask& StateValueMask() {
+  static const ValueMask* mask = [] {
+    static ValueMask built;
+    static GameStateBuffer probe;
+    MaskBuilder b{built, reinterpret_cast<const unsigned char*>(&probe)};
+#define KVO_MARK_RECORD(name) Mark(b, probe.name);
+    KVO_STATE_RECORDS(KVO_MARK_RECORD)
+#undef KVO_MARK_RECORD
+    return &built;
+  }();
+  return *mask;
+}
+
+} // namespace
+
+size_t StateValueBytes() {
+  size_t n = 0;
+  for (unsigned char m : StateValueMask().bytes) n += m != 0;
+  return n;
+}
+
 uint64_t StateChecksum(const GameStateBuffer& state) {
   // Four independent lanes keep the multiplier busy; each multiply takes two
   // 64-bit words (the second rotated in, so neither cancels the other out
-  // in the usual changes), and the lanes are folded at the end.
+  // in the usual changes), and the lanes are folded at the end. Every word
+  // is masked to its value bytes first: padding never counts.
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&state);
+  const unsigned char* maskBytes = StateValueMask().bytes;
   const size_t words = sizeof state / 8;
   uint64_t h[4] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL, 0x27D4EB2F165667C5ULL};
   const uint64_t k = 0xFF51AFD7ED558CCDULL;
   auto rotl = [](uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
   size_t i = 0;
   for (; i + 8 <= words; i += 8) {
-    uint64_t w[8];
+    uint64_t w[8], m[8];
     std::memcpy(w, bytes + i * 8, sizeof w);
+    std::memcpy(m, maskBytes + i * 8, sizeof m);
+    for (int l = 0; l < 8; ++l) w[l] &= m[l];
     for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ w[2 * l] ^ rotl(w[2 * l + 1], 29)) * k + (h[l] >> 31);
   }
   for (; i < words; ++i) {
-    uint64_t w;
+    uint64_t w, m;
     std::memcpy(&w, bytes + i * 8, 8);
-    h[0] = (h[0] ^ w) * k + (h[0] >> 31);
+    std::memcpy(&m, maskBytes + i * 8, 8);
+    h[0] = (h[0] ^ (w & m)) * k + (h[0] >> 31);
   }
-  for (size_t b = words * 8; b < sizeof state; ++b) h[1] = (h[1] ^ bytes[b]) * k;
+  for (size_t b = words * 8; b < sizeof state; ++b) h[1] = (h[1] ^ (bytes[b] & maskBytes[b])) * k;
   uint64_t out = h[0] ^ rotl(h[1], 17) ^ rotl(h[2], 31) ^ rotl(h[3], 47);
   out ^= out >> 33;
   out *= 0xC4CEB9FE1A85EC53ULL;
@@ -82,36 +222,6 @@ bool Same(const FixedText<N>& a, const FixedText<N>& b) {
   return a.length == b.length && std::memcmp(a.text, b.text, sizeof a.text) == 0;
 }
 
-// Field lists of the records whose headers have none. A field added to one of
-// these records belongs here too, or a difference in it goes unnamed.
-#define KVO_ENGINE_STATE_FIELDS(X)                                                                         \
-  X(frameDelta) X(rawFrameDelta) X(timeScale) X(lastTick) X(firstFrame) X(paused) X(pauseKeyLatch)         \
-  X(quitRequested) X(frameCounter) X(framesPerSecond) X(lastSecondText) X(debugMode) X(screenWidth)        \
-  X(screenHeight) X(screenCentreX) X(screenCentreY) X(zoomX) X(zoomY) X(applyTimeScale) X(useTrueSpeed)    \
-  X(fixedStepMs)
-#define KVO_CABINET_CLOCK_FIELDS(X) X(startSeed) X(startSecond) X(elapsedMs) X(lastStepMs)
-#define KVO_PLAYER_INPUT_FIELDS(X)                                                                          \
-  X(inputDevice) X(stickX) X(stickY) X(button) X(coinButton) X(startButton) X(anyButton) X(inputLog)        \
-  X(inputHistory) X(inputIdleTime) X(pressAge)
-#define KVO_GAME_FLOW_FIELDS(X)                                                                             \
-  X(gameState) X(attractMode) X(demoMode) X(credits) X(phase) X(phaseTimer) X(humanCount) X(stageNumber)    \
-  X(ladderOpponent) X(demoCount) X(beaten) X(promptBlinkTimer) X(selectLockTimer) X(selectLaunchTimer)      \
-  X(selectBlinkTimer) X(entryBlinkTimer) X(selectMusicStarted) X(versusMusicStarted) X(versusSlide1)        \
-  X(versusSlide2) X(quickWatch) X(playable) X(endingFighter) X(storyText) X(storyShown) X(storyCharTimer)   \
-  X(storyOffset) X(paradeCount) X(paradeFighter) X(paradeStart) X(paradeNext)
-#define KVO_GAME_SIDE_FIELDS(X)                                                                             \
-  X(roundsWon) X(selectCursor) X(selectConfirmed) X(entrySlot) X(entryMode) X(continueCount) X(entryTimer)  \
-  X(entryName) X(statusLine) X(finalScore) X(finalFighter)
-// A record that grows without its list growing would hide a difference in
-// the new field: its size is pinned here, so the build says so. (Add the
-// field to the list above, then the new size here.)
-static_assert(sizeof(EngineState) == 120, "EngineState changed: update KVO_ENGINE_STATE_FIELDS");
-static_assert(sizeof(CabinetClock) == 32, "CabinetClock changed: update KVO_CABINET_CLOCK_FIELDS");
-static_assert(sizeof(PlayerInput) == 176, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
-static_assert(sizeof(GameFlow) == 768, "GameFlow changed: update KVO_GAME_FLOW_FIELDS");
-static_assert(sizeof(GameSide) == 88, "GameSide changed: update KVO_GAME_SIDE_FIELDS");
-#define KVO_DUEL_STATS_FIELDS(X) X(hitsThrown) X(hitsWon) X(damageDealt) X(damageTaken) X(timeFought)
-#define KVO_HIGH_SCORE_FIELDS(X) X(name) X(score) X(level) X(fighter)
 
 } // namespace
 

@@ -43,8 +43,12 @@ constexpr size_t kGameStateSize = sizeof(GameStateBuffer);
 // Copies the live records into the buffer, and back.
 void SaveState(GameStateBuffer& out);
 void LoadState(const GameStateBuffer& in);
-// A 64-bit hash of the saved state.
+// A 64-bit hash of the values of the saved state: the padding bytes between
+// and after fields are left out, so two copies that hold the same values hash
+// the same whatever their padding holds (two linked cabinets compare it).
 uint64_t StateChecksum(const GameStateBuffer& state);
+// How many bytes of the state hold values (the rest is padding).
+size_t StateValueBytes();
 
 // The names of the fields that differ between two states, as
 // "fighter[1].x, fight.blood[12].dropY, game", comma separated, at most

@@ -6,6 +6,9 @@
 #include "engine/runner.h"
 #include "game/gameflow.h"
 #include "training/training.h"
+#ifdef KVO_NETPLAY
+#include "net/netplay.h"
+#endif
 
 int main(int argc, char** argv) {
   // Whatever the library throws (out of memory, a stream failure) ends the
@@ -13,6 +16,9 @@ int main(int argc, char** argv) {
   try {
     InstallGameHooks();
     InstallTrainingHooks();
+#ifdef KVO_NETPLAY
+    InstallNetHooks();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunProgram(args);
   } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "game/round.h"
+#include "game/linked.h"
 
 #include <charconv>
 #include <string_view>
@@ -90,7 +91,10 @@ void EndOfRound() {
   if ((winner == 1 || winner == 2) && game.side[winner].roundsWon >= fyr.maxRoundsToWin) {
     const int loser = 3 - winner;
     game.quickWatch = 0;  // a watched match is over: the usual rules from here on
-    if (fighter[loser].controller == 0) {
+    if (linkedPlay.active == 1) {
+      LogMessage("side " + std::to_string(winner) + " won the linked match");
+      ReturnToLinkedSelect();  // linked cabinets: the rematch starts at select
+    } else if (fighter[loser].controller == 0) {
       const int id = RosterIndex(fighter[loser].characterId);
       if (id != 0) game.beaten[id] = 1;
       game.gameState = kStateVersus;

@@ -21,7 +21,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift
-all_targets=(engine_config game_config pose_file palette bmp high_scores duel_stats books input_script viewer_stats)
+all_targets=(engine_config game_config pose_file palette bmp high_scores duel_stats books input_script viewer_stats net_message)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 jobs=${FUZZ_JOBS:-1}
@@ -58,6 +58,10 @@ seed() {
     books)
       printf '"DATES","2026-11-02","2026-01-15"\r\n"COINS",12,340\r\n"CREDITS PLAYED",11,320\r\n"ONE PLAYER STARTS",9,250\r\n"TWO PLAYER STARTS",2,70\r\n"CONTINUES",3,88\r\n"PLAY SECONDS",1234.5,40000\r\n"FIGHTS",1,"DEVOZIRE",4,100\r\n' >"$dir/books.data" ;;
     input_script) printf '# keys\n5-40 P\n60-70 Z+LEFT\n80 1\n81-90 RETURN+SHIFT+F11\n' >"$dir/script.txt" ;;
+    net_message)
+      # An input message (frames 5..7) and a refusal, as the link writes them.
+      printf 'KV\005\005\000\000\000\003\001\000\020\000\000\010\004\000\000\000\006\000\000\000\376\000\000\000\000\000\000\000\000\000\000\000\000\100\000\000\000\000\000\000\000\000\000\000\000' >"$dir/input.bin"
+      printf 'KV\004\011wrong one' >"$dir/refuse.bin" ;;
     *) echo "fuzz: no target '$target' (targets: ${all_targets[*]})" >&2; return 1 ;;
   esac
 }

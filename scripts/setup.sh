@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core libpng-dev
-          xvfb xauth xdotool imagemagick libcairo2-dev)
+          xvfb xauth xdotool imagemagick libcairo2-dev libenet-dev)
+# libenet-dev: the link between two cabinets (net/).
 # libcairo2-dev only builds the line benchmark (bench/line_bench.cpp), which
 # compares our lines with cairo's.
 # Content tools (sound and music generators, and the recogniser of the listening

@@ -2,6 +2,7 @@
 // out the same. Its own check catches state kept outside the game state, and
 // whole runs of the program (human matches, computer pairings, the attract
 // sequence) pass it with rollbacks of 1 and 8 frames.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,6 +88,40 @@ TEST(SyncTestCheck, SaveLoadAndChecksumGiveBackTheSameState) {
   SaveState(again);
   EXPECT_EQ(StateChecksum(again), sum);
   EXPECT_EQ(DescribeStateDifferences(saved, again, names, sizeof names), 0);
+  CloseHeadless();
+}
+
+// Two cabinets compare checksums of states they built apart: the bytes the
+// compiler leaves between fields must not count. Every byte of a saved state
+// is changed in turn: where no value differs (padding) the checksum stays,
+// where one does it changes.
+TEST(SyncTestCheck, ChecksumCountsValuesNotPadding) {
+  OpenHeadless();
+  InstallGameHooks();
+  static GameStateBuffer saved, changed;
+  fighter[1].x = 321.5;
+  fight.blood[17].dropY = 3;
+  game.phase = "PLAY";
+  SaveState(saved);
+  const uint64_t sum = StateChecksum(saved);
+  const unsigned char* base = reinterpret_cast<const unsigned char*>(&saved);
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(&changed);
+  int padding = 0, values = 0;
+  char names[64];
+  for (size_t i = 0; i < sizeof saved; ++i) {
+    std::memcpy(&changed, &saved, sizeof saved);
+    bytes[i] = static_cast<unsigned char>(base[i] ^ 0x5A);
+    // Only the records the difference list knows byte by byte are asked.
+    if (DescribeStateDifferences(saved, changed, names, sizeof names) == 0) {
+      ++padding;
+      ASSERT_EQ(StateChecksum(changed), sum) << "padding byte " << i << " changed the checksum";
+    } else {
+      ++values;
+      ASSERT_NE(StateChecksum(changed), sum) << "byte " << i << " (" << names << ") left the checksum unchanged";
+    }
+  }
+  EXPECT_GT(padding, 0) << "the state has padding to leave out";
+  EXPECT_EQ(static_cast<size_t>(values), StateValueBytes());
   CloseHeadless();
 }
 

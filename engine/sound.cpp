@@ -95,7 +95,7 @@ void PlaySample(std::string_view fileName) {
   PlaySampleNow(fileName);
 }
 
-void PlaySampleNow(std::string_view fileName) {
+SampleVoice PlaySampleNow(std::string_view fileName) {
   TraceSoundEvent(fileName);
   int i = FindSample(fileName);
   int32_t handle = i >= 0 ? samples.handle[i] : LoadAndKeepSample(fileName);
@@ -103,9 +103,13 @@ void PlaySampleNow(std::string_view fileName) {
     LogMessage("Can't load file (note samples must be mono)");
     // The operator also learns which one (the trace has it in the sound event).
     LogWriteLine("the sound that would not load: " + std::string(fileName));
-    return;
+    return {};
   }
-  Audio().PlaySample(handle);
+  return {handle, Audio().PlaySampleVoice(handle)};
+}
+
+void StopSampleVoice(SampleVoice voice) {
+  if (voice.sample != 0 && voice.channel >= 0) Audio().StopSampleVoice(voice.sample, voice.channel);
 }
 
 void PlayMusic(const std::string& fileName, int loop) {

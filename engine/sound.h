@@ -20,9 +20,17 @@ bool InitSound();
 // Plays "data/sound/" + fileName once. Several effects may sound together.
 // Each file is loaded on its first play and kept until exit.
 void PlaySample(std::string_view fileName);
+// An effect that sounds: what it takes to cut it short (channel -1: nothing
+// to stop).
+struct SampleVoice {
+  int32_t sample = 0;
+  int32_t channel = -1;
+};
 // The same carried out at once (the frame's event list plays them so; see
 // engine/events.h).
-void PlaySampleNow(std::string_view fileName);
+SampleVoice PlaySampleNow(std::string_view fileName);
+// Stops an effect PlaySampleNow started, if it still sounds.
+void StopSampleVoice(SampleVoice voice);
 void PlayMusicNow(std::string_view fileName, int loop);
 void StopMusicNow();
 // Starts "data/music/" + fileName from its beginning, replacing the track

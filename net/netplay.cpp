@@ -25,6 +25,7 @@
 #include "game/linked.h"
 #include "net/protocol.h"
 #include "net/session.h"
+#include "net/step_events.h"
 #include "net/sha256.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
@@ -55,10 +56,6 @@ struct NetOptions {
 
 // The events of one stepped frame, kept with its saved state: a frame
 // stepped again plays only what its earlier step did not.
-struct SlotEvents {
-  int16_t count = 0;
-  FrameEvent event[kFrameEventCapacity];
-};
 
 struct Net {
   NetOptions options;
@@ -105,7 +102,7 @@ Net net;
 GameStateBuffer bootState;
 GameStateBuffer stateSlots[kStateSlots];
 GameStateBuffer scratchState;
-SlotEvents slotEvents[kStateSlots];
+PlayedFrameEvents slotEvents[kStateSlots];
 
 // The game's hooks before ours.
 int (*gameParseOption)(const std::vector<std::string>&, size_t, std::string&) = nullptr;
@@ -127,20 +124,17 @@ void Say(const std::string& text) { LogMessage(text); }
 
 uint32_t FrameTick(int frame) { return static_cast<uint32_t>(static_cast<int64_t>(frame) * 1000 / 60); }
 
-bool SameEvent(const FrameEvent& a, const FrameEvent& b) {
-  return a.kind == b.kind && a.loop == b.loop && a.errand == b.errand && a.text.View() == b.text.View();
-}
-
-void CarryOut(const FrameEvent& e) {
+SampleVoice CarryOut(const FrameEvent& e) {
   switch (e.kind) {
     case FrameEventKind::kLog: LogMessageNow(e.text.View()); break;
-    case FrameEventKind::kSound: PlaySampleNow(e.text.View()); break;
+    case FrameEventKind::kSound: return PlaySampleNow(e.text.View());
     case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
     case FrameEventKind::kStopMusic: StopMusicNow(); break;
     case FrameEventKind::kErrand:
       if (e.errand) e.errand();
       break;
   }
+  return {};
 }
 
 void StepGame(int frame, uint16_t side1, uint16_t side2, bool again) {
@@ -151,25 +145,9 @@ void StepGame(int frame, uint16_t side1, uint16_t side2, bool again) {
   PlatformReleaseInput();
   ReleasePlayerControls();
   // What the step asked for: a re-stepped frame plays only the events its
-  // earlier step did not (a sound started by the correction plays once).
-  SlotEvents& slot = slotEvents[StateSlot(frame)];
-  bool used[kFrameEventCapacity] = {};
-  for (int i = 0; i < frameEvents.count; ++i) {
-    const FrameEvent& e = frameEvents.event[i];
-    bool playedBefore = false;
-    if (again) {
-      for (int j = 0; j < slot.count; ++j) {
-        if (!used[j] && SameEvent(slot.event[j], e)) {
-          used[j] = true;
-          playedBefore = true;
-          break;
-        }
-      }
-    }
-    if (!playedBefore) CarryOut(e);
-  }
-  slot.count = frameEvents.count;
-  for (int i = 0; i < frameEvents.count; ++i) slot.event[i] = frameEvents.event[i];
+  // earlier step did not, and stops a sound the correction took away.
+  static const StepEventActions actions{CarryOut, StopSampleVoice};
+  PlayStepEvents(slotEvents[StateSlot(frame)], frameEvents, again, actions);
   DropFrameEvents();
 }
 
@@ -587,7 +565,7 @@ void StartSession() {
   engine.quitRequested = quit;
   StopMusicNow();
   StartLinkedPlay();
-  for (SlotEvents& e : slotEvents) e.count = 0;
+  for (PlayedFrameEvents& e : slotEvents) e.count = 0;
   const int side = net.options.mode == Mode::kJoin ? 2 : 1;
   SessionStart(net.session, net.game, side, net.settings.delay);
   net.phase = Phase::kLinked;

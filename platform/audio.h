@@ -35,6 +35,18 @@ class AudioBackend {
   virtual int32_t LoadSample(const std::string& path) = 0;
   // Plays a loaded effect once on a free mixer channel; effects overlap.
   virtual void PlaySample(int32_t sample) = 0;
+  // The same, giving the channel it sounds on (-1: none, or a backend that
+  // cannot stop one effect).
+  virtual int32_t PlaySampleVoice(int32_t sample) {
+    PlaySample(sample);
+    return -1;
+  }
+  // Stops the effect started on `voice`, if that channel still plays this
+  // sample (a channel goes on to other effects once one ends).
+  virtual void StopSampleVoice(int32_t sample, int32_t voice) {
+    (void)sample;
+    (void)voice;
+  }
   virtual void FreeSample(int32_t sample) = 0;
 
   // A music track from a file: a handle, or 0 when it cannot be opened.

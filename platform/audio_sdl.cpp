@@ -62,10 +62,20 @@ class SdlAudio : public AudioBackend {
     return lastHandle_;
   }
 
-  void PlaySample(int32_t sample) override {
-    if (fallback_) return fallback_->PlaySample(sample);
+  void PlaySample(int32_t sample) override { PlaySampleVoice(sample); }
+
+  int32_t PlaySampleVoice(int32_t sample) override {
+    if (fallback_) return fallback_->PlaySampleVoice(sample);
     auto it = samples_.find(sample);
-    if (it != samples_.end()) Mix_PlayChannel(-1, it->second, 0);
+    if (it == samples_.end()) return -1;
+    return Mix_PlayChannel(-1, it->second, 0);
+  }
+
+  void StopSampleVoice(int32_t sample, int32_t voice) override {
+    if (fallback_) return fallback_->StopSampleVoice(sample, voice);
+    auto it = samples_.find(sample);
+    if (voice < 0 || voice >= kAudioEffectChannels || it == samples_.end()) return;
+    if (Mix_Playing(voice) && Mix_GetChunk(voice) == it->second) Mix_HaltChannel(voice);
   }
 
   void FreeSample(int32_t sample) override {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fighters/framedata.h"
+#include "engine/roster_size.h"
 #include "fighters/roster.h"
 
 namespace {
@@ -20,7 +21,7 @@ void BM_FrameDataOfEveryMove(benchmark::State& state) {
   Build();
   for (auto _ : state) {
     int sum = 0;
-    for (int id = 1; id <= 12; ++id) {
+    for (int id = 1; id <= kRosterSize; ++id) {
       const FighterDef* def = FighterDefinition(id);
       if (!def) continue;
       for (int m = 0; m < def->moveCount; ++m) sum += ReadFrameData(def->moves[m]).total;

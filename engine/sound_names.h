@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include "engine/roster_size.h"
+
 // ---------------------------------------------------------------- samples (data/sound/)
 
 // Every sample file the game plays, by any route.
@@ -41,31 +43,31 @@ inline constexpr const char* kSoundSamples[] = {
 };
 inline constexpr std::size_t kSoundSampleCount = sizeof(kSoundSamples) / sizeof(kSoundSamples[0]);
 
-// Announcer sample of a fighter, by roster number 1..12; nullptr for any other number.
-inline constexpr const char* kFighterNameSamples[13] = {
+// Announcer sample of a fighter, by roster number 1..kRosterSize; nullptr for any other number.
+inline constexpr const char* kFighterNameSamples[kRosterSize + 1] = {
     nullptr, "devozire.wav", "dazidi.wav", "jabber.wav", "skato.wav", "hyker.wav", "beaker.wav",
     "mako.wav", "shadow.wav", "gen.wav", "snakey.wav", "python.wav", "sanopek.wav"};
 
-// Victory sample by roster number 0..12 (0 is the placeholder entry).
-inline constexpr const char* kWinSamples[13] = {
+// Victory sample by roster number 0..kRosterSize (0 is the placeholder entry).
+inline constexpr const char* kWinSamples[kRosterSize + 1] = {
     "tovlaugh.wav", "devozire_win.wav", "dazidi_win.wav", "jabber_win.wav", "swipe3.wav", "swipe4.wav",
     "swipe2.wav", "swipe3.wav", "shadow_win.wav", "gen_win.wav", "snakey_win.wav", "python_win.wav",
     "sanopek_win.wav"};
 
-// Defeat sample by roster number 0..12.
-inline constexpr const char* kDefeatSamples[13] = {
+// Defeat sample by roster number 0..kRosterSize.
+inline constexpr const char* kDefeatSamples[kRosterSize + 1] = {
     "perfect.wav", "devozire_die.wav", "dazidi_die.wav", "jabber_die.wav", "skato_die.wav", "hyker_die.wav",
     "beaker_die.wav", "mako_die.wav", "shadow_die.wav", "gen_die.wav", "snakey_die.wav", "python_die.wav",
     "sanopek_die.wav"};
 
 inline constexpr const char* FighterNameSample(int rosterNumber) {
-  return rosterNumber >= 1 && rosterNumber <= 12 ? kFighterNameSamples[rosterNumber] : nullptr;
+  return InRosterRange(rosterNumber) ? kFighterNameSamples[rosterNumber] : nullptr;
 }
 inline constexpr const char* WinSample(int rosterNumber) {
-  return rosterNumber >= 0 && rosterNumber <= 12 ? kWinSamples[rosterNumber] : nullptr;
+  return rosterNumber >= 0 && rosterNumber <= kRosterSize ? kWinSamples[rosterNumber] : nullptr;
 }
 inline constexpr const char* DefeatSample(int rosterNumber) {
-  return rosterNumber >= 0 && rosterNumber <= 12 ? kDefeatSamples[rosterNumber] : nullptr;
+  return rosterNumber >= 0 && rosterNumber <= kRosterSize ? kDefeatSamples[rosterNumber] : nullptr;
 }
 
 // Impact sound of a strike: 1..7 "smack1.wav".."smack7.wav", 8 "fall.wav", anything else nothing.
@@ -103,7 +105,11 @@ inline constexpr MusicTrackName kMusicTracks[] = {
 };
 inline constexpr std::size_t kMusicTrackCount = sizeof(kMusicTracks) / sizeof(kMusicTracks[0]);
 
-// Stage music by stage number 1..12 ("stage" + number + ".mp3"); nullptr otherwise.
+// Each fighter has its stage, numbered as the fighter: one track per stage
+// between the select and versus tracks and the ending's.
+static_assert(kMusicTrackCount == 3 + kRosterSize);
+
+// Stage music by stage number 1..kRosterSize ("stage" + number + ".mp3"); nullptr otherwise.
 inline constexpr const char* StageMusic(int stageNumber) {
-  return stageNumber >= 1 && stageNumber <= 12 ? kMusicTracks[1 + stageNumber].name : nullptr;
+  return InRosterRange(stageNumber) ? kMusicTracks[1 + stageNumber].name : nullptr;
 }

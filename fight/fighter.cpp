@@ -88,7 +88,7 @@ void TraceFightSection(JsonOut& out) {
 // ---- Set-up of a round ---------------------------------------------------------
 
 void ChooseSkin(int player) {
-  static const int16_t kSkins[13][2] = {
+  static const int16_t kSkins[kRosterSize + 1][2] = {
       {0, 0},     {877, 876}, {873, 872}, {875, 874}, {871, 870}, {867, 866}, {868, 869},
       {879, 878}, {861, 860}, {748, 749}, {584, 585}, {586, 587}, {664, 665},
   };
@@ -112,7 +112,7 @@ void RollComputerPersonality() {
     int8_t base[7];
     int8_t term[7];
   };
-  static const Weights kWeights[13] = {
+  static const Weights kWeights[kRosterSize + 1] = {
       {{1, 3, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0}},  // no fighter: the defaults
       {{1, 3, 2, 1, 1, 1, 1}, {2, 3, 4, 3, 3, 2, 4}},  // DEVOZIRE
       {{2, 3, 1, 2, 1, 2, 1}, {4, 2, 2, 2, 3, 4, 2}},  // DAZIDI

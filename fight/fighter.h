@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/fixed_text.h"
+#include "engine/roster_size.h"
 
 class JsonOut;
 
@@ -250,4 +251,4 @@ void PickComputerOption();
 inline Fighter& Current() { return fighter[fight.currentPlayer == 2 ? 2 : 1]; }
 inline Fighter& Other() { return fighter[fight.opponent == 2 ? 2 : 1]; }
 // A roster number the tables can be indexed with (0 for anything else).
-inline int RosterIndex(int characterId) { return characterId >= 1 && characterId <= 12 ? characterId : 0; }
+inline int RosterIndex(int characterId) { return InRosterRange(characterId) ? characterId : 0; }

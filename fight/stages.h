@@ -1,5 +1,5 @@
 #pragma once
-// The scenery of the twelve stages: each a list of scenery poses placed in
+// The scenery of the stages, one per fighter: each a list of scenery poses placed in
 // the world, some tiled, distant layers scrolling slower than the floor.
 #include <cstdint>
 
@@ -21,5 +21,5 @@ struct StageScenery {
   int count;
 };
 
-// The scenery of stage 1..12 (an empty list for any other number).
+// The scenery of stage 1..kRosterSize (an empty list for any other number).
 StageScenery SceneryOf(int stageNumber);

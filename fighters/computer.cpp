@@ -35,7 +35,7 @@ struct ComputerConstants {
   int8_t button;
   int8_t counter[2];
 };
-const ComputerConstants kConstants[13] = {
+const ComputerConstants kConstants[kRosterSize + 1] = {
     {70, 6, {4, 4}},     // no fighter
     {140, 6, {4, 4}},    // DEVOZIRE (180 and button 5 beyond 140)
     {125, 3, {4, 4}},    // DAZIDI

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/pinman.h"
+#include "engine/roster_size.h"
 #include "engine/sound.h"
 #include "fight/hits.h"
 #include "fight/motions.h"
@@ -53,8 +54,8 @@ struct StepTable {
   Row rows[kStepSlots];
 };
 
-StepTable tables[13];
-bool tablesBuilt[13] = {};
+StepTable tables[kRosterSize + 1];
+bool tablesBuilt[kRosterSize + 1] = {};
 
 bool InTable(int step) { return step >= kLowestStep && step <= kHighestStep; }
 Row* RowOf(int id, int step) { return InTable(step) ? &tables[id].rows[step - kLowestStep] : nullptr; }
@@ -381,7 +382,7 @@ void BeingHeld(MoveRun& run) {
 const char* WordText(Word word) { return word < kWordCount ? kWordText[word] : ""; }
 
 bool InitMoveSets(char* error, int errorSize) {
-  for (int id = 1; id <= 12; ++id) {
+  for (int id = 1; id <= kRosterSize; ++id) {
     tablesBuilt[id] = false;
     const FighterDef* def = BuiltFighter(id);
     if (def && !BuildTable(*def, error, errorSize)) return false;

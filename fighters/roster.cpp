@@ -1,7 +1,9 @@
 #include "fighters/roster.h"
 
+#include "engine/roster_size.h"
+
 const FighterDef* BuiltFighter(int characterId) {
-  static const FighterDef* const kBuilt[13] = {
+  static const FighterDef* const kBuilt[kRosterSize + 1] = {
       nullptr,         // (no fighter)
       &kDevozireFighter, // DEVOZIRE
       &kDazidiFighter, // DAZIDI
@@ -16,5 +18,5 @@ const FighterDef* BuiltFighter(int characterId) {
       &kPythonFighter, // PYTHON
       &kSanopekFighter, // SANOPEK
   };
-  return characterId >= 1 && characterId <= 12 ? kBuilt[characterId] : nullptr;
+  return InRosterRange(characterId) ? kBuilt[characterId] : nullptr;
 }

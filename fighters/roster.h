@@ -2,7 +2,7 @@
 // The fighters whose moves are built, by roster number.
 #include "fighters/moveset.h"
 
-// The definition of roster number 1..12, or nullptr while it is not built.
+// The definition of roster number 1..kRosterSize, or nullptr while it is not built.
 const FighterDef* BuiltFighter(int characterId);
 
 // Each fighter's definition lives in its own file.

@@ -50,11 +50,11 @@ void SwapChannels(int16_t PaletteEntry::*a, int16_t PaletteEntry::*b) {
 // playable one after it (0 when none is).
 int PickDemoFighter(int range) {
   if (range < 1) range = 1;
-  if (range > 12) range = 12;
+  if (range > kRosterSize) range = kRosterSize;
   int r = static_cast<int>(std::floor(Rnd() * range)) + 1;
   for (int i = 0; i < range; ++i, r = r % range + 1)
     if (Playable(r)) return r;
-  for (int id = 1; id <= 12; ++id)
+  for (int id = 1; id <= kRosterSize; ++id)
     if (Playable(id)) return id;
   return 0;
 }
@@ -128,7 +128,7 @@ void DrawHighScores() {
   // placed on it by giving the text drawing ten times the rows and the row.
   for (int i = 1; i <= 10; ++i) {
     const HighScoreEntry& e = highScores[i];
-    const int portrait = e.fighter >= 1 && e.fighter <= 12 ? PortraitPose(e.fighter, 1) : 4;
+    const int portrait = InRosterRange(e.fighter) ? PortraitPose(e.fighter, 1) : 4;
     DrawPinman(portrait, 100, 70 + 36.5 * (i - 1), 1, 0.18, 0);
     char row[48];
     DrawText(9, 10 * (2.1 + (i - 1)), ScoreRow(row, e), 10, 2, 0.1, 35, 131);
@@ -264,7 +264,7 @@ void StartFromAttract(int s) {
   game.side[1].selectConfirmed = 0;
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
-  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;  // a new ladder run
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;  // a new ladder run
   fighter[1].colourSet = 1;
   fighter[2].colourSet = 1;
   PlaySample("start.wav");

@@ -1,9 +1,11 @@
 #include "game/books.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "engine/config.h"
 #include "engine/data_values.h"
@@ -67,7 +69,7 @@ bool ReadRecord(DataValueReader& r) {
   if (name == "FIGHTS") {
     double number = 0, since = 0, total = 0;
     std::string_view fighterName;
-    if (!ReadFigure(r, number, true) || number < 1 || number > 12) return false;
+    if (!ReadFigure(r, number, true) || !InRosterRange(number)) return false;
     if (!DataNextValue(r, fighterName) || !ReadFigure(r, since, true) || !ReadFigure(r, total, true)) return false;
     const int n = static_cast<int>(number);
     books.since.fights[n] = since;
@@ -142,9 +144,12 @@ void CountFight() {
   books.total.fights[N] += 1;
   books.changed = 1;
 }
-void (*const kCountFight[13])() = {nullptr,         CountFight<1>,  CountFight<2>, CountFight<3>, CountFight<4>,
-                                   CountFight<5>,   CountFight<6>,  CountFight<7>, CountFight<8>, CountFight<9>,
-                                   CountFight<10>,  CountFight<11>, CountFight<12>};
+// One errand per roster number (entry 0 unused).
+template <int... N>
+constexpr std::array<void (*)(), sizeof...(N) + 1> CountFightTable(std::integer_sequence<int, N...>) {
+  return {nullptr, CountFight<N + 1>...};
+}
+constexpr auto kCountFight = CountFightTable(std::make_integer_sequence<int, kRosterSize>{});
 
 } // namespace
 
@@ -193,7 +198,7 @@ bool SaveBooks(const char* path) {
       WriteDataNumber(writer, books.total.*c.field);
       WriteDataText(writer, "\r\n");
     }
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= kRosterSize; ++n) {
       WriteDataText(writer, "\"FIGHTS\",");
       WriteDataNumber(writer, n);
       WriteDataText(writer, ",\"");
@@ -224,7 +229,7 @@ void BookMatchStarted() {
   if (game.demoMode == 1) return;  // a demonstration fight is nobody's game
   for (int s = 1; s <= 2; ++s) {
     const int n = fighter[s].characterId;
-    if (fighter[s].controller != 0 && n >= 1 && n <= 12) Report(kCountFight[n], "books: a fight");
+    if (fighter[s].controller != 0 && InRosterRange(n)) Report(kCountFight[n], "books: a fight");
   }
 }
 

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "engine/fixed_text.h"
+#include "engine/roster_size.h"
 
 inline constexpr const char* kBooksFile = "books.data";
 
@@ -34,7 +35,7 @@ struct BookFigures {
   double joins = 0;        // second players joining a game: two-player games
   double continues = 0;
   double playSeconds = 0;  // time of credited games
-  double fights[13] = {};  // matches played by a player, by the fighter chosen (1..12)
+  double fights[kRosterSize + 1] = {};  // matches played by a player, by the fighter chosen (1..kRosterSize)
 };
 
 struct Books {

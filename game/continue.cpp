@@ -230,7 +230,7 @@ void UpdateGameOverState() {
     SetDemoMode(1);
     game.gameState = kStateNone;
     StopMusic();
-    for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+    for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
   }
   game.selectMusicStarted = 0;
   game.versusMusicStarted = 0;

@@ -14,7 +14,7 @@ DuelStatsFile duelStatsFile;
 
 namespace {
 
-bool InRoster(int n) { return n >= 1 && n <= 12; }
+bool InRoster(int n) { return InRosterRange(n); }
 
 double* CellField(DuelStats& stats, int i, int j, int field) {
   switch (field) {
@@ -36,11 +36,14 @@ bool WriteDuelStats(DuelStats& stats, const char* path) {
   DataFileWriter writer;
   bool ok = BeginDataFile(writer, path);
   if (ok) {
-    for (int i = 1; i <= 12; ++i)
-      for (int j = 1; j <= 12; ++j) {
+    // The stored square, whatever the roster's size (a cell beyond the
+    // roster is written as zeros).
+    for (int i = 1; i <= kStoredRosterSize; ++i)
+      for (int j = 1; j <= kStoredRosterSize; ++j) {
+        const bool kept = InRoster(i) && InRoster(j);
         for (int f = 0; f < 5; ++f) {
           if (f > 0) WriteDataText(writer, ",");
-          WriteDataNumber(writer, *CellField(stats, i, j, f));
+          WriteDataNumber(writer, kept ? *CellField(stats, i, j, f) : 0.0);
         }
         WriteDataText(writer, "\r\n");
       }
@@ -89,12 +92,14 @@ void LoadDuelStats(const char* path) {
         }
       }
       if (!ok) break;
-      int i = cells % 144 / 12 + 1;
-      int j = cells % 12 + 1;
-      for (int f = 0; f < 5; ++f) *CellField(duelStats, i, j, f) = values[f];
+      constexpr int kStoredCells = kStoredRosterSize * kStoredRosterSize;
+      const int i = cells % kStoredCells / kStoredRosterSize + 1;
+      const int j = cells % kStoredRosterSize + 1;
+      if (InRoster(i) && InRoster(j))
+        for (int f = 0; f < 5; ++f) *CellField(duelStats, i, j, f) = values[f];
       ++cells;
     }
-    if (cells == 0 || cells % 144 != 0) ok = false;
+    if (cells == 0 || cells % (kStoredRosterSize * kStoredRosterSize) != 0) ok = false;
   }
   if (!ok) LogMessage("Could not load duelrec but no worries, maybe it doesn't exist.");
   duelStatsFile.saveRefused = SaveOverDataFileAllowed(path, ok, contents) ? 0 : 1;

@@ -78,14 +78,14 @@ void ReturnToAttract() {
   game.attractMode = 1;
   SetDemoMode(1);
   game.gameState = kStateNone;
-  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
 }
 
 // The credits parade: from 62 s a new fighter every 1 to 2 s walks in from
 // the right, in roster order.
 void UpdateParade() {
   const double t = game.phaseTimer;
-  if (t < 62000 || t > 80000 || game.paradeCount >= 12 || t < game.paradeNext) return;
+  if (t < 62000 || t > 80000 || game.paradeCount >= kRosterSize || t < game.paradeNext) return;
   const int i = game.paradeCount++;
   game.paradeFighter[i] = static_cast<int16_t>(i + 1);
   game.paradeStart[i] = t;
@@ -96,7 +96,7 @@ void DrawParade() {
   const double t = game.phaseTimer;
   if (t < 62000 || t > 80000) return;
   const double y = game.storyOffset - 330;
-  for (int i = 0; i < game.paradeCount && i < 12; ++i) {
+  for (int i = 0; i < game.paradeCount && i < kRosterSize; ++i) {
     const int id = RosterIndex(game.paradeFighter[i]);
     const double x = 720 - 0.08 * (t - game.paradeStart[i]);
     if (x < -120) continue;

@@ -25,11 +25,11 @@ void RoundDecided() {
 
 int RoundsWon(int side) { return game.side[side == 2 ? 2 : 1].roundsWon; }
 
-// Roster number one up or down, wrapping within 1..12.
+// Roster number one up or down, wrapping within 1..kRosterSize.
 int16_t CycleRoster(int id, int by) {
   int n = id + by;
-  if (n > 12) n = 1;
-  if (n < 1) n = 12;
+  if (n > kRosterSize) n = 1;
+  if (n < 1) n = kRosterSize;
   return static_cast<int16_t>(n);
 }
 

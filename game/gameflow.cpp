@@ -61,7 +61,7 @@ void SetStartUpState() {
   game.ladderOpponent = 1;
   SetDemoMode(1);
   game.demoCount = 0;
-  for (int id = 1; id <= 12; ++id) game.playable[id] = BuiltFighter(id) != nullptr ? 1 : 0;
+  for (int id = 1; id <= kRosterSize; ++id) game.playable[id] = BuiltFighter(id) != nullptr ? 1 : 0;
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void TraceSide(JsonOut& out, const char* name, const GameSide& s, const Fighter&
 
 template <int N>
 void TraceTexts(JsonOut& out, const char* name, const FixedText<N>* texts, int first, int last) {
-  std::string_view views[13];
+  std::string_view views[kRosterSize + 1];
   int count = 0;
   for (int i = first; i <= last; ++i) views[count++] = texts[i].View();
   out.Array(name, views, count);
@@ -274,10 +274,10 @@ void TraceSettings(JsonOut& out) {
   out.Field("statsDemoFps", fyr.statsDemoFps);
 }
 
-double TableTotal(const double (&table)[13][13]) {
+double TableTotal(const double (&table)[kRosterSize + 1][kRosterSize + 1]) {
   double total = 0;
-  for (int i = 1; i <= 12; ++i)
-    for (int j = 1; j <= 12; ++j) total += table[i][j];
+  for (int i = 1; i <= kRosterSize; ++i)
+    for (int j = 1; j <= kRosterSize; ++j) total += table[i][j];
   return total;
 }
 
@@ -317,11 +317,11 @@ void TraceGameSection(JsonOut& out) {
   TraceSide(out, "side2", game.side[2], fighter[2]);
   TraceSettings(out);
 
-  TraceTexts(out, "fighterName", rosterTables.fighterName, 0, 12);
-  TraceTexts(out, "fighterNameRight", rosterTables.fighterNameRight, 0, 12);
-  TraceTexts(out, "winCaption", rosterTables.winCaption, 0, 12);
-  TraceTexts(out, "winSample", rosterTables.winSample, 0, 12);
-  TraceTexts(out, "defeatSample", rosterTables.defeatSample, 0, 12);
+  TraceTexts(out, "fighterName", rosterTables.fighterName, 0, kRosterSize);
+  TraceTexts(out, "fighterNameRight", rosterTables.fighterNameRight, 0, kRosterSize);
+  TraceTexts(out, "winCaption", rosterTables.winCaption, 0, kRosterSize);
+  TraceTexts(out, "winSample", rosterTables.winSample, 0, kRosterSize);
+  TraceTexts(out, "defeatSample", rosterTables.defeatSample, 0, kRosterSize);
   out.Array("textColour1", rosterTables.textColour1 + 1, 12);
   out.Array("textColour2", rosterTables.textColour2 + 1, 12);
   out.Array("outlineColour1", rosterTables.outlineColour1 + 1, 12);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/fixed_text.h"
+#include "engine/roster_size.h"
 
 // Values of game states.
 enum : int16_t {
@@ -46,7 +47,7 @@ struct GameFlow {
   int16_t stageNumber = 1;
   int16_t ladderOpponent = 1;
   int16_t demoCount = 0;
-  int16_t beaten[13] = {};       // fighters 1..12 beaten in the current run
+  int16_t beaten[kRosterSize + 1] = {};  // fighters 1..kRosterSize beaten in the current run
   double promptBlinkTimer = 0;
   double selectLockTimer = 0;
   double selectLaunchTimer = 0;
@@ -57,9 +58,9 @@ struct GameFlow {
   double versusSlide1 = -86;     // canvas x of the two large figures on the versus screen
   double versusSlide2 = 725;
   int16_t quickWatch = 0;        // 1 while a quick fight without humans is watched to its end
-  // Fighters whose move sets exist (1..12): only these are picked for demo
+  // Fighters whose move sets exist (1..kRosterSize): only these are picked for demo
   // fights, confirmed on the select screen or drawn by the ladder.
-  int16_t playable[13] = {};
+  int16_t playable[kRosterSize + 1] = {};
   // The ending: the fighter whose story is told, the text being typed, how
   // much of it shows, the typewriter's timer and the text's vertical offset
   // (cells while the story scrolls, canvas units for the credits parade).
@@ -71,8 +72,8 @@ struct GameFlow {
   // The credits parade: the figures started so far, each one's fighter and
   // start time (ms of the ending), and when the next one starts.
   int16_t paradeCount = 0;
-  int16_t paradeFighter[12] = {};
-  double paradeStart[12] = {};
+  int16_t paradeFighter[kRosterSize] = {};
+  double paradeStart[kRosterSize] = {};
   double paradeNext = 0;
   GameSide side[3];              // sides 1 and 2 (index 0 unused)
 };

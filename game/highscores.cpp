@@ -208,7 +208,7 @@ void InsertHighScore(int sideNumber, const char* path) {
   if (sideNumber < 1 || sideNumber > 2) return;
   GameSide& side = game.side[sideNumber];
   int16_t level = 0;
-  for (int i = 1; i <= 12; ++i)
+  for (int i = 1; i <= kRosterSize; ++i)
     if (game.beaten[i] != 0) ++level;
 
   bool qualifies = false;

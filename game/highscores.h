@@ -8,7 +8,7 @@
 struct HighScoreEntry {
   FixedText<3> name;     // up to three letters or blanks; may be empty
   double score = 0;
-  int16_t level = 0;     // fighters beaten in the run, 0..12
+  int16_t level = 0;     // fighters beaten in the run, 0..kRosterSize
   int16_t fighter = 0;   // roster number of the fighter played
 };
 

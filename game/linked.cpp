@@ -31,7 +31,7 @@ void EnterSelect() {
     game.side[s].statusLine.Clear();
     game.side[s].roundsWon = 0;
   }
-  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
   game.humanCount = 2;
   engine.timeScale = 1.0;
   fight.hitFreeze = 0;
@@ -56,7 +56,7 @@ void StartLinkedPlay() {
 void ReturnToLinkedSelect() {
   EnterSelect();
   for (int s = 1; s <= 2; ++s)
-    if (fighter[s].characterId >= 1 && fighter[s].characterId <= 12) game.side[s].selectCursor = fighter[s].characterId;
+    if (InRosterRange(fighter[s].characterId)) game.side[s].selectCursor = fighter[s].characterId;
   MatchColourSet(1);
   MatchColourSet(2);
 }
@@ -79,5 +79,5 @@ void EndLinkedPlay() {
   game.credits = 0;
   engine.timeScale = 1.0;
   StopMusic();
-  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
 }

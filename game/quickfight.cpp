@@ -22,15 +22,15 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// A roster number 1..12 from a name (any case) or a number; 0 when unknown.
+// A roster number 1..kRosterSize from a name (any case) or a number; 0 when unknown.
 int RosterNumber(const std::string& text) {
   if (!text.empty() && text.size() <= 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
       (text.size() == 1 || std::isdigit(static_cast<unsigned char>(text[1])))) {
     int n = std::stoi(text);
-    return n >= 1 && n <= 12 ? n : 0;
+    return InRosterRange(n) ? n : 0;
   }
   const std::string name = Upper(text);
-  for (int i = 1; i <= 12; ++i)
+  for (int i = 1; i <= kRosterSize; ++i)
     if (rosterTables.fighterName[i] == name) return i;
   return 0;
 }
@@ -42,7 +42,7 @@ int BuiltRosterNumber(const std::string& option, const std::string& name, const 
   if (rosterTables.fighterName[9].length == 0) BuildRosterTables();
   const int id = RosterNumber(name);
   if (id == 0) {
-    error = option + ": unknown fighter '" + given + "' (a name such as GEN, or a number 1..12)";
+    error = option + ": unknown fighter '" + given + "' (a name such as GEN, or a number 1.." + std::to_string(kRosterSize) + ")";
     return 0;
   }
   if (!BuiltFighter(id)) {
@@ -85,8 +85,8 @@ bool ParseFightSpec(const std::string& spec, QuickFight& q, std::string& error) 
     bool digits = !stage.empty() && stage.size() <= 2;
     for (char c : stage) digits = digits && std::isdigit(static_cast<unsigned char>(c));
     if (digits) n = std::stoi(stage);
-    if (n < 1 || n > 12) {
-      error = "--fight: stage '" + stage + "' is not a stage 1..12";
+    if (!InRosterRange(n)) {
+      error = "--fight: stage '" + stage + "' is not a stage 1.." + std::to_string(kRosterSize);
       return false;
     }
     q.stageNumber = static_cast<int16_t>(n);
@@ -174,7 +174,7 @@ void StartQuickFight(const QuickFight& q) {
   if (fighter[1].characterId == fighter[2].characterId) fighter[2].colourSet = 2;
   game.stageNumber = q.stageNumber;
   game.ladderOpponent = q.characterId[2];
-  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
   game.attractMode = 0;
   SetDemoMode(0);
   game.gameState = kStateFight;

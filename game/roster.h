@@ -1,6 +1,6 @@
 #pragma once
 // The roster tables (fight/roster_tables.h): names, captions, samples and
-// colours of the twelve fighters and the stage interface colours. Built once
+// colours of the fighters and the stage interface colours. Built once
 // at start-up.
 #include "fight/roster_tables.h"
 

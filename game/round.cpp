@@ -76,7 +76,7 @@ void ResetForRound(Fighter& f, int side) {
 
 int BeatenCount() {
   int n = 0;
-  for (int i = 1; i <= 12; ++i)
+  for (int i = 1; i <= kRosterSize; ++i)
     if (game.beaten[i] != 0) ++n;
   return n;
 }

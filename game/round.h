@@ -14,5 +14,5 @@ void StartRound();
 void UpdateRoundFlow();
 // The banner texts of the announcer phases.
 void DrawRoundBanner();
-// The announcer says a fighter's name (roster number 1..12).
+// The announcer says a fighter's name (roster number 1..kRosterSize).
 void SayFighterName(int rosterNumber);

@@ -27,7 +27,7 @@ void ChooseNextOpponent();
 void MatchColourSet(int side);
 // Both large figures of the versus screen back to their starting places.
 void ResetVersusSlides();
-// True when the fighter (1..12) can be played: its move set exists.
+// True when the fighter (1..kRosterSize) can be played: its move set exists.
 bool Playable(int characterId);
 // The portrait pose of a fighter in a colouring (1 or 2); pose 4 for a
 // number outside the roster.

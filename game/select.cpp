@@ -23,10 +23,13 @@ void (*startTrainingFromSelect)(int side) = nullptr;
 namespace {
 
 // Portrait poses by roster number, colouring 1 and 2.
-constexpr int16_t kPortraits[13][2] = {
+constexpr int16_t kPortraits[kRosterSize + 1][2] = {
     {4, 4},     {889, 885}, {886, 884}, {887, 882}, {881, 880}, {863, 862}, {864, 865},
     {888, 883}, {859, 858}, {746, 747}, {580, 581}, {582, 583}, {666, 667},
 };
+
+// The select grid (GridX, GridY) hangs the portraits in two rows of six.
+static_assert(kRosterSize == 12, "the select grid holds two rows of six portraits");
 
 // The cursor moves of one stick press; each row wraps on itself.
 int CursorLeft(int c) { return c == 1 ? 6 : c == 7 ? 12 : c - 1; }
@@ -69,7 +72,7 @@ void TryConfirm(int s) {
 void MoveCursor(int s) {
   GameSide& side = game.side[s];
   if (!Human(s) || side.selectConfirmed != 0) return;
-  if (side.selectCursor < 1 || side.selectCursor > 12) side.selectCursor = static_cast<int16_t>(s);
+  if (!InRosterRange(side.selectCursor)) side.selectCursor = static_cast<int16_t>(s);
   const PlayerInput& in = player[s];
   // All four directions are looked at, so a diagonal first press moves twice.
   int (*const moves[4])(int) = {CursorLeft, CursorRight, CursorUp, CursorDown};
@@ -110,7 +113,7 @@ double GridY(int id) { return id <= 6 ? 270 : 370; }
 
 } // namespace
 
-bool Playable(int characterId) { return characterId >= 1 && characterId <= 12 && game.playable[characterId] != 0; }
+bool Playable(int characterId) { return InRosterRange(characterId) && game.playable[characterId] != 0; }
 
 int PortraitPose(int characterId, int colourSet) {
   return kPortraits[RosterIndex(characterId)][colourSet == 2 ? 1 : 0];
@@ -197,14 +200,14 @@ void DrawCreditCount() {
 
 void DrawSelect() {
   DrawScreenBox(9);
-  for (int id = 1; id <= 12; ++id) {
+  for (int id = 1; id <= kRosterSize; ++id) {
     const double x = GridX(id), y = GridY(id);
     DrawPinman(893, x, y, 1, 0.5, 0);
     DrawPinman(PortraitPose(id, 1), x, y, 1, 0.5, 0);
   }
   for (int s = 1; s <= 2; ++s) {
     const GameSide& side = game.side[s];
-    if (!Human(s) || side.selectCursor < 1 || side.selectCursor > 12) continue;
+    if (!Human(s) || !InRosterRange(side.selectCursor)) continue;
     if (side.selectConfirmed == 0 && game.selectBlinkTimer > 200) continue;
     DrawPinman(s == 1 ? 894 : 895, GridX(side.selectCursor), GridY(side.selectCursor), 1, 0.5, 0);
   }
@@ -241,7 +244,7 @@ void ChooseNextOpponent() {
     }
     r = r == 7 ? 1 : r + 1;
   }
-  for (int id = 8; chosen == 0 && id <= 12; ++id)
+  for (int id = 8; chosen == 0 && id <= kRosterSize; ++id)
     if (open(id)) chosen = id;
   if (chosen == 0) {
     StartEnding();

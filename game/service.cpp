@@ -626,7 +626,7 @@ void DrawBooks() {
   Text(39, 6, "FIGHTS", 15);
   Text(48, 6, "SINCE", 15);
   Text(56, 6, "TOTAL", 15);
-  for (int n = 1; n <= 12; ++n) {
+  for (int n = 1; n <= kRosterSize; ++n) {
     const double fy = 6 + 1.4 * n;
     Text(39, fy, rosterTables.fighterName[n].View(), 9);
     Text(48, fy, BookFigureText(a.fights[n]), 10);

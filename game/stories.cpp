@@ -1,7 +1,9 @@
-// The ending stories of the twelve fighters and the credits texts. Lines use
+// The ending stories of the fighters and the credits texts. Lines use
 // the font's characters only (letters, digits, blanks, "." "!" "?") and fit
 // the 40-column story grid.
 #include "game/screens.h"
+
+#include "engine/roster_size.h"
 
 namespace {
 
@@ -9,7 +11,7 @@ struct Story {
   const char* part[2][3];
 };
 
-const Story kStories[13] = {
+const Story kStories[kRosterSize + 1] = {
     {},
     // DEVOZIRE
     {{{"YOU ARE THE GREAT BIRD", "NO CAGE ON EARTH COULD HOLD YOU", "AND NO FIST COULD CLIP YOUR WINGS"},
@@ -62,7 +64,7 @@ const char* const kCredits[4][3] = {
 } // namespace
 
 std::string_view EndingStoryLine(int characterId, int part, int line) {
-  if (characterId < 1 || characterId > 12 || part < 1 || part > 2 || line < 1 || line > 3) return {};
+  if (!InRosterRange(characterId) || part < 1 || part > 2 || line < 1 || line > 3) return {};
   const char* text = kStories[characterId].part[part - 1][line - 1];
   return text ? std::string_view(text) : std::string_view();
 }

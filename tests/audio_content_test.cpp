@@ -221,7 +221,7 @@ TEST(SoundNames, EveryNameTheGameBuildsIsInTheSampleList) {
   const std::set<std::string> all(kSoundSamples, kSoundSamples + kSoundSampleCount);
   EXPECT_EQ(all.size(), kSoundSampleCount) << "a sample is listed twice";
   std::vector<const char*> built;
-  for (int id = 0; id <= 12; ++id) {
+  for (int id = 0; id <= kRosterSize; ++id) {
     built.push_back(WinSample(id));
     built.push_back(DefeatSample(id));
     if (id >= 1) built.push_back(FighterNameSample(id));
@@ -253,7 +253,7 @@ TEST(SoundNames, StageMusicIsNamedByItsNumber) {
   std::set<std::string> tracks;
   for (const MusicTrackName& t : kMusicTracks) tracks.insert(t.name);
   EXPECT_EQ(tracks.size(), kMusicTrackCount) << "a track is listed twice";
-  for (int stage = 1; stage <= 12; ++stage) {
+  for (int stage = 1; stage <= kRosterSize; ++stage) {
     ASSERT_NE(StageMusic(stage), nullptr);
     EXPECT_EQ(std::string(StageMusic(stage)), "stage" + std::to_string(stage) + ".mp3");
   }
@@ -386,7 +386,7 @@ TEST(AudioContent, VoiceSourceCoversTheAnnouncerTheGamePlays) {
     const std::string name = file.substr(0, file.size() - 4);
     return voices.count(name) ? voices.at(name).fields[2] : std::string("missing from voices.txt");
   };
-  for (int id = 1; id <= 12; ++id) {
+  for (int id = 1; id <= kRosterSize; ++id) {
     const std::string file = FighterNameSample(id);
     EXPECT_EQ(checkOf(file), "name") << file;
     EXPECT_TRUE(pronounced.count(file.substr(0, file.size() - 4))) << file << " has no entry in names.dict";

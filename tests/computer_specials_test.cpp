@@ -224,7 +224,7 @@ TEST_F(ComputerSpecialsTest, TheHoldEndsInAFlingAtEveryFrameLength) {
 
 TEST_F(ComputerSpecialsTest, EveryMoveTheComputerIsToDoHasAWayOfBeingCarriedOut) {
   ASSERT_NE(FighterDefinition(9), nullptr);
-  for (int id = 1; id <= 12; ++id) {
+  for (int id = 1; id <= kRosterSize; ++id) {
     const FighterDef* def = FighterDefinition(id);
     if (!def) continue;
     for (int m = 0; m < def->moveCount; ++m) {

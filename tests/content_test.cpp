@@ -562,7 +562,7 @@ TEST(StageScenery, EveryPieceAStageDrawsIsADrawingWithLines) {
   const auto& poses = Poses().poses;
   ASSERT_EQ(poses.size(), 901u);
   auto map = PoseMap();
-  for (int stage = 1; stage <= 12; ++stage) {
+  for (int stage = 1; stage <= kRosterSize; ++stage) {
     const StageScenery scenery = SceneryOf(stage);
     EXPECT_GT(scenery.count, 0) << "stage " << stage;
     for (int i = 0; i < scenery.count; ++i) {

@@ -46,7 +46,7 @@ class FightHudTest : public FightTest {
 // clock, which is drawn in the same colour.
 TEST_F(FightHudTest, EveryStageFillsItsHealthBarsInAColourThatStandsOut) {
   constexpr double kLeast = 3.0;
-  for (int stage = 1; stage <= 12; ++stage) {
+  for (int stage = 1; stage <= kRosterSize; ++stage) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     StartFight(9, 9, false, stage);
     fighter[1].healthShown = fighter[2].healthShown = 280;

@@ -67,7 +67,7 @@ bool IsSample(const char* name) {
 }
 
 TEST(FighterTables, EverySoundAMovePlaysIsASample) {
-  for (int id = 1; id <= 12; ++id) {
+  for (int id = 1; id <= kRosterSize; ++id) {
     const FighterDef* def = BuiltFighter(id);
     if (!def) continue;
     for (int m = 0; m < def->moveCount; ++m) {

@@ -112,7 +112,7 @@ TEST_F(ScreensFitTest, EveryPortraitStaysInsideTheScreenWhereverItHangs) {
       {"versus, side 1", 24, 67, 1, 1.4},                {"versus, side 2", 615, 67, 0, 1.4},
       {"continue", 600, 67, 0, 1.7},                     {"high scores, row 10", 100, 70 + 36.5 * 9, 1, 0.18},
   };
-  for (int id = 1; id <= 12; ++id) {
+  for (int id = 1; id <= kRosterSize; ++id) {
     for (int colours = 1; colours <= 2; ++colours) {
       const int pose = PortraitPose(id, colours);
       for (const Place& p : places) {

@@ -100,7 +100,7 @@ int ShiftLeft(const Lit& before, const Lit& after) {
 // At the left wall, in the middle and at the right wall, every stage fills
 // the screen from edge to edge and keeps clear of the health bars and names.
 TEST_F(StageDrawTest, EveryStageSpansTheScreenBelowTheHealthBars) {
-  for (int stage = 1; stage <= 12; ++stage) {
+  for (int stage = 1; stage <= kRosterSize; ++stage) {
     StartFight(9, 9, false, stage);
     for (double x : CameraStops()) {
       SCOPED_TRACE("stage " + std::to_string(stage) + ", camera at " + std::to_string(x));
@@ -121,7 +121,7 @@ TEST_F(StageDrawTest, TheHeadUpDisplayIsTheSameOverEveryStage) {
     const Surface s = PlatformSurface();
     return std::vector<uint32_t>(s.pixels, s.pixels + static_cast<long>(kHeadUpBottom) * s.pitch);
   };
-  for (int stage = 1; stage <= 12; ++stage) {
+  for (int stage = 1; stage <= kRosterSize; ++stage) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     StartFight(9, 9, false, stage);
     ClearCanvas();

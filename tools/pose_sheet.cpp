@@ -43,6 +43,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/roster_size.h"
 #include "engine/palette.h"
 #include "engine/pinman.h"
 #include "engine/text.h"
@@ -148,7 +149,7 @@ bool MoveFrames(const std::string& fighterName, const std::string& moveName, std
                 std::string& error) {
   BuildRosterTables();
   int id = 0;
-  for (int i = 1; i <= 12; ++i)
+  for (int i = 1; i <= kRosterSize; ++i)
     if (rosterTables.fighterName[i].View() == Upper(fighterName)) id = i;
   const FighterDef* def = id ? BuiltFighter(id) : nullptr;
   if (!def) {
@@ -205,13 +206,13 @@ int CommonPose(const FighterDef& def, const std::string& name) {
   return -1;
 }
 
-// The twelve fighters in rows of common poses, one colour. False with a reason.
+// The fighters in rows of common poses, one colour. False with a reason.
 bool Lineup(const std::string& dir, const std::vector<std::string>& rows, int blindSeed, bool boxes,
             std::string& error) {
-  constexpr int kInk = 15, kFighters = 12;
+  constexpr int kInk = 15;
   BuildRosterTables();
   std::vector<int> order;
-  for (int id = 1; id <= kFighters; ++id)
+  for (int id = 1; id <= kRosterSize; ++id)
     if (BuiltFighter(id)) order.push_back(id);
   if (order.empty()) {
     error = "no fighter is built";

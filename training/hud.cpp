@@ -244,8 +244,8 @@ void ChangeValue(int row, int by) {
       const int side = training.dummySide == 1 ? 1 : 2;
       Fighter& d = fighter[side];
       int id = d.characterId;
-      for (int i = 0; i < 12; ++i) {
-        id = id + by > 12 ? 1 : id + by < 1 ? 12 : id + by;
+      for (int i = 0; i < kRosterSize; ++i) {
+        id = id + by > kRosterSize ? 1 : id + by < 1 ? kRosterSize : id + by;
         if (Playable(id)) break;
       }
       d.characterId = static_cast<int16_t>(id);

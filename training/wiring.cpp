@@ -80,7 +80,7 @@ void Trace(JsonOut& out) {
 void FromSelect(int side) {
   const int s = side == 2 ? 2 : 1;
   const int id = game.side[s].selectCursor;
-  if (id < 1 || id > 12 || !Playable(id)) return;
+  if (!InRosterRange(id) || !Playable(id)) return;
   PlaySample("select.wav");
   StartTraining(s, id, id, id);
   for (int p = 1; p <= 2; ++p) {
@@ -192,7 +192,7 @@ void LeaveTrainingForSelect() {
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
   game.selectMusicStarted = 0;
-  for (int i = 1; i <= 12; ++i) game.beaten[i] = 0;
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
   for (int p = 1; p <= 2; ++p) {
     player[p].startButton = 2;
     player[p].anyButton = 2;

@@ -34,7 +34,7 @@ struct PageRow {
 
 struct PageView {
   const char* title = "";
-  PageRow rows[kRosterSize + 1];  // rows 1..12
+  PageRow rows[kRosterSize + 1];  // rows 1..kRosterSize
 };
 
 constexpr int kRowTop0 = 150;    // top of row 1

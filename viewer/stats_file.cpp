@@ -175,8 +175,8 @@ DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats) {
   bool empty = true;
   while (ok && !OnlyWhiteSpaceLeft(file, lineNumber)) {
     empty = false;
-    for (int i = 1; i <= kRosterSize && ok; ++i) {
-      for (int j = 1; j <= kRosterSize && ok; ++j) {
+    for (int i = 1; i <= kStoredRosterSize && ok; ++i) {
+      for (int j = 1; j <= kStoredRosterSize && ok; ++j) {
         bool tooLong = false;
         if (!ReadLine(file, line, tooLong)) {
           load.problem = "'" + path + "' ends after " + std::to_string(load.records) +
@@ -190,11 +190,13 @@ DuelStatsLoad LoadDuelStats(const std::string& path, DuelStats& stats) {
         if (tooLong) {
           why = "is too long (more than " + std::to_string(kMaxLineLength) + " bytes)";
         } else if (ParseRecord(line, values, why)) {
-          stats.hitsThrown[i][j] = values[0];
-          stats.hitsWon[i][j] = values[1];
-          stats.damageDealt[i][j] = values[2];
-          stats.damageTaken[i][j] = values[3];
-          stats.timeFought[i][j] = values[4];
+          if (i <= kRosterSize && j <= kRosterSize) {  // a stored fighter beyond the roster is skipped
+            stats.hitsThrown[i][j] = values[0];
+            stats.hitsWon[i][j] = values[1];
+            stats.damageDealt[i][j] = values[2];
+            stats.damageTaken[i][j] = values[3];
+            stats.timeFought[i][j] = values[4];
+          }
           ++load.records;
           continue;
         }

@@ -1,12 +1,13 @@
 // The fight statistics the game keeps in "duelrec.data": five tables indexed
-// by fighter and opponent (roster numbers 1..12; index 0 is never used).
+// by fighter and opponent (roster numbers 1..kRosterSize; index 0 is never used). The file stores
+// kStoredRosterSize x kStoredRosterSize records whatever the roster's size.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-constexpr int kRosterSize = 12;
+#include "engine/roster_size.h"
 
 struct DuelStats {
   double hitsThrown[kRosterSize + 1][kRosterSize + 1];

@@ -276,9 +276,9 @@ void CheckFighter(int frame, int side) {
 // depend on when matches end), side 1 played by the
 // monkey and side 2 by the computer, on a stage of side 2's.
 void StartRematch() {
-  int built[13];
+  int built[kRosterSize + 1];
   int count = 0;
-  for (int id = 1; id <= 12; ++id)
+  for (int id = 1; id <= kRosterSize; ++id)
     if (BuiltFighter(id)) built[count++] = id;
   if (count == 0) return;
   QuickFight q = quickFight;

@@ -22,12 +22,6 @@ void (*startTrainingFromSelect)(int side) = nullptr;
 
 namespace {
 
-// Portrait poses by roster number, colouring 1 and 2.
-constexpr int16_t kPortraits[kRosterSize + 1][2] = {
-    {4, 4},     {889, 885}, {886, 884}, {887, 882}, {881, 880}, {863, 862}, {864, 865},
-    {888, 883}, {859, 858}, {746, 747}, {580, 581}, {582, 583}, {666, 667},
-};
-
 // The select grid (GridX, GridY) hangs the portraits in two rows of six.
 static_assert(kRosterSize == 12, "the select grid holds two rows of six portraits");
 
@@ -116,7 +110,7 @@ double GridY(int id) { return id <= 6 ? 270 : 370; }
 bool Playable(int characterId) { return InRosterRange(characterId) && game.playable[characterId] != 0; }
 
 int PortraitPose(int characterId, int colourSet) {
-  return kPortraits[RosterIndex(characterId)][colourSet == 2 ? 1 : 0];
+  return RosterEntryOf(characterId).portrait[colourSet == 2 ? 1 : 0];
 }
 
 int16_t FighterTextColour(int characterId, int colourSet) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
+#include "game/roster.h"
 #include "game/screens.h"
 #include "game/settings.h"
 #include "tests/test_support.h"
@@ -697,7 +700,7 @@ TEST(EndingTexts, EveryStoryAndCreditsTextFitsTheGridTheFontAndItsTime) {
     }
     return n;
   };
-  for (int id = 1; id <= 12; ++id)
+  for (int id = 1; id <= kRosterSize; ++id)
     for (int part = 1; part <= 2; ++part) {
       for (int line = 1; line <= 3; ++line) {
         const std::string_view s = EndingStoryLine(id, part, line);
@@ -715,8 +718,37 @@ TEST(EndingTexts, EveryStoryAndCreditsTextFitsTheGridTheFontAndItsTime) {
     EXPECT_LT(typed([&](int l) { return CreditsLine(t, l); }) * 120.0, windows[t - 1]) << "credits " << t;
   }
   EXPECT_EQ(EndingStoryLine(0, 1, 1), "");
-  EXPECT_EQ(EndingStoryLine(13, 1, 1), "");
+  EXPECT_EQ(EndingStoryLine(kRosterSize + 1, 1, 1), "");
   EXPECT_EQ(CreditsLine(5, 1), "");
+}
+
+// Every fighter's roster entry is whole: a name of its own that fits the
+// fight screen, a win caption of 13 characters naming it, portraits and the
+// colours of its texts; a number outside the roster reads the placeholder.
+TEST(RosterEntries, EveryFighterHasAWholeEntry) {
+  std::set<std::string_view> names;
+  for (int id = 1; id <= kRosterSize; ++id) {
+    SCOPED_TRACE("fighter " + std::to_string(id));
+    const RosterEntry& e = RosterEntryOf(id);
+    const std::string_view name = e.name ? e.name : "";
+    EXPECT_FALSE(name.empty());
+    EXPECT_LE(name.size(), 8u);
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    const std::string_view caption = e.caption ? e.caption : "";
+    EXPECT_EQ(caption.size(), 13u);
+    EXPECT_NE(caption.find(name), std::string_view::npos) << caption;
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_GT(e.portrait[c], 4) << "colouring " << c + 1;
+      EXPECT_NE(e.textColour[c], 0) << "colouring " << c + 1;
+      EXPECT_EQ(PortraitPose(id, c + 1), e.portrait[c]);
+    }
+    EXPECT_NE(e.stageColour[0], 0);
+  }
+  for (int outside : {0, -1, kRosterSize + 1}) {
+    EXPECT_EQ(&RosterEntryOf(outside), &RosterEntryOf(0)) << outside;
+    EXPECT_EQ(PortraitPose(outside, 1), 4) << outside;
+  }
+  EXPECT_EQ(std::string_view(RosterEntryOf(0).name), "GOD");
 }
 
 } // namespace

@@ -72,9 +72,11 @@ TEST(FrameStatsFile, OneLinePerFrameWithLatencyOnTheFramesThatSawAPress) {
     EXPECT_EQ(!row[6].empty(), pressed) << "latency on line " << i;
     if (pressed) {
       // From the press to the end of that frame's present: at least the
-      // frame's own update, drawing and present.
+      // frame's own update, drawing and present. Each figure is timed to the
+      // microsecond and written to three decimals, so four roundings and the
+      // parts' own microseconds may add a few thousandths.
       const double parts = std::stod(row[1]) + std::stod(row[2]) + std::stod(row[3]);
-      EXPECT_GE(std::stod(row[6]) + 0.002, parts) << "line " << i;
+      EXPECT_GE(std::stod(row[6]) + 0.005, parts) << "line " << i;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/bench_content.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/glow.h"
@@ -39,19 +40,8 @@ bool OpenFight(benchmark::State& state, int width, int height, const std::string
     state.SkipWithError("no game directory");
     return false;
   }
-  PlatformClose();
-  ResetEngineState();
-  ResetGameState();
-  PlatformOptions o;
-  o.headless = true;
-  o.frameMs = 16;
-  o.inputScript = script;
-  o.surfaceWidth = width;
-  o.surfaceHeight = height;
   std::string error;
-  SetSpriteSheetNames();  // the blood sheets, as the game loads them
-  if (!PlatformOpen(o, error) || !LoadPinmanData("fyr.data", error) || !LoadPaletteFile("pal.data", error) ||
-      !LoadSpriteSheets(error)) {
+  if (!OpenHeadlessContent(width, height, script, error)) {
     state.SkipWithError(error.c_str());
     return false;
   }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_content.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -64,19 +65,8 @@ void Record(double x1, double y1, double x2, double y2, double pen, uint32_t rgb
 }
 
 bool OpenHeadless(int width, int height, const std::string& script) {
-  PlatformClose();
-  ResetEngineState();
-  ResetGameState();
-  PlatformOptions o;
-  o.headless = true;
-  o.frameMs = 16;
-  o.inputScript = script;
-  o.surfaceWidth = width;
-  o.surfaceHeight = height;
   std::string error;
-  SetSpriteSheetNames();  // the blood sheets, as the game loads them
-  if (!PlatformOpen(o, error) || !LoadPinmanData("fyr.data", error) || !LoadPaletteFile("pal.data", error) ||
-      !LoadSpriteSheets(error)) {
+  if (!OpenHeadlessContent(width, height, script, error)) {
     std::fprintf(stderr, "kvo_line_bench: %s\n", error.c_str());
     return false;
   }

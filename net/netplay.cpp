@@ -811,6 +811,13 @@ void RenderWithOverlay() {
 // ---------------------------------------------------------------------------
 // Options and start-up.
 
+// A whole number from low to high, the whole text of an option.
+bool WholeNumberIn(const std::string& text, long low, long high, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == 0 && value >= low && value <= high;
+}
+
 int ParseNetOption(const std::vector<std::string>& args, size_t index, std::string& error) {
   const std::string& a = args[index];
   const bool hasValue = index + 1 < args.size() && args[index + 1].rfind("--", 0) != 0;
@@ -818,9 +825,8 @@ int ParseNetOption(const std::vector<std::string>& args, size_t index, std::stri
     net.options.mode = Mode::kHost;
     if (hasValue) {
       const std::string& v = args[index + 1];
-      char* end = nullptr;
-      const long port = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != 0 || port < 1 || port > 65535) {
+      long port = 0;
+      if (!WholeNumberIn(v, 1, 65535, port)) {
         error = "--host needs a port from 1 to 65535, not '" + v + "'";
         return -1;
       }
@@ -844,10 +850,9 @@ int ParseNetOption(const std::vector<std::string>& args, size_t index, std::stri
       return -1;
     }
     const std::string& v = args[index + 1];
-    char* end = nullptr;
-    const long n = std::strtol(v.c_str(), &end, 10);
     const long low = a == "--net-frames" ? 1 : 10, high = a == "--net-frames" ? 10000000 : 1000;
-    if (v.empty() || *end != 0 || n < low || n > high) {
+    long n = 0;
+    if (!WholeNumberIn(v, low, high, n)) {
       error = a + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" + v + "'";
       return -1;
     }
@@ -1004,10 +1009,8 @@ bool ParseJoinAddress(const std::string& text, std::string& host, int& port, std
   const size_t colon = text.rfind(':');
   if (colon != std::string::npos && text.find(':') == colon) {
     host = text.substr(0, colon);
-    const std::string p = text.substr(colon + 1);
-    char* end = nullptr;
-    const long n = std::strtol(p.c_str(), &end, 10);
-    if (p.empty() || *end != 0 || n < 1 || n > 65535) {
+    long n = 0;
+    if (!WholeNumberIn(text.substr(colon + 1), 1, 65535, n)) {
       error = "--join needs HOST[:PORT] with a port from 1 to 65535, not '" + text + "'";
       return false;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "engine/config.h"
 #include "engine/engine.h"
@@ -14,6 +15,24 @@
 #include "test_paths.h"
 
 namespace {
+
+// Reads a kvo.conf with `line` between two good lines: a good one reads on to
+// the end, a bad one stops the reading with the Config Error box naming it.
+// The headless platform stays open for the caller's own checks.
+void ExpectLineReadOrRefused(const std::string& line, bool good) {
+  TempDir dir;
+  OpenHeadless();
+  dir.Write("kvo.conf", "music volume 7\n" + line + "\ndraw fps 1\n");
+  SetEngineDefaults();
+  const std::string& events = TraceEventsText();
+  if (good) {
+    EXPECT_EQ(events.find("messageBox"), std::string::npos) << line << events;
+    EXPECT_EQ(kvo.drawFps, 1) << line;
+  } else {
+    EXPECT_NE(events.find("{\"messageBox\":\"Config Error: " + line + "\""), std::string::npos) << line << events;
+    EXPECT_EQ(kvo.drawFps, 0) << line;  // after it: not read
+  }
+}
 
 TEST(KeyLines, GoodLinesSetTheKeyAndBadLinesStopTheReading) {
   struct Case {
@@ -28,19 +47,9 @@ TEST(KeyLines, GoodLinesSetTheKeyAndBadLinesStopTheReading) {
       {"key 1 left Q W", false},    {"key 1 left Escape", false}, {"key 2 up p", false},   {"key 1 left NOSUCHKEY", false},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    OpenHeadless();
-    dir.Write("kvo.conf", std::string("music volume 7\n") + c.line + "\ndraw fps 1\n");
-    SetEngineDefaults();
-    const std::string& events = TraceEventsText();
-    if (c.good) {
-      EXPECT_EQ(events.find("messageBox"), std::string::npos) << c.line << events;
-      EXPECT_EQ(kvo.drawFps, 1) << c.line;
-    } else {
-      EXPECT_NE(events.find(std::string("{\"messageBox\":\"Config Error: ") + c.line + "\""), std::string::npos)
-          << c.line << events;
+    ExpectLineReadOrRefused(c.line, c.good);
+    if (!c.good) {
       EXPECT_EQ(kvo.musicVolume, 7) << c.line;  // before the bad line: kept
-      EXPECT_EQ(kvo.drawFps, 0) << c.line;      // after it: not read
       EXPECT_EQ(playerKeySets[1].left, VK_LEFT_KEY) << c.line;
     }
     CloseHeadless();
@@ -155,19 +164,7 @@ TEST(PadLines, GoodLinesSetThePadButtonAndBadLinesStopTheReading) {
       {"pad 1 button 1 a b", false}, {"pad 1 coin dpup", false},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    OpenHeadless();
-    dir.Write("kvo.conf", std::string("music volume 7\n") + c.line + "\ndraw fps 1\n");
-    SetEngineDefaults();
-    const std::string& events = TraceEventsText();
-    if (c.good) {
-      EXPECT_EQ(events.find("messageBox"), std::string::npos) << c.line << events;
-      EXPECT_EQ(kvo.drawFps, 1) << c.line;
-    } else {
-      EXPECT_NE(events.find(std::string("{\"messageBox\":\"Config Error: ") + c.line + "\""), std::string::npos)
-          << c.line << events;
-      EXPECT_EQ(kvo.drawFps, 0) << c.line;
-    }
+    ExpectLineReadOrRefused(c.line, c.good);
     CloseHeadless();
   }
   TempDir dir;

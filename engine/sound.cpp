@@ -85,8 +85,8 @@ bool InitSound() {
 }
 
 void PreloadSamples() {
-  for (const char* name : kSoundSamples)
-    if (FindSample(name) < 0) LoadAndKeepSample(name);
+  for (int i = 0; i < GameSampleCount(); ++i)
+    if (FindSample(GameSampleName(i)) < 0) LoadAndKeepSample(GameSampleName(i));
 }
 
 void PlaySample(std::string_view fileName) {

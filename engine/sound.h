@@ -45,8 +45,10 @@ void StopMusic();
 // Frees every loaded effect and the music and closes the sound output (at
 // exit; InitSound arranges for it).
 void CloseSound();
-// Loads every effect of the game's sample list now, so that no file is
-// read in the middle of a fight (a missing one is logged on its first play).
+// Loads every effect of the game's sample list (engine/sound_names.h) not
+// loaded yet, so that no file is read in the middle of a fight (a missing
+// one is logged on its first play). The game calls it again after adding
+// its fighters' samples.
 void PreloadSamples();
 // Forgets every loaded effect and the music state (tests use it).
 void ResetSoundState();

@@ -1,17 +1,20 @@
 #pragma once
-// Every sound sample and music track the game can play, in one place.
-// Game code takes its file names from here (the plain names in the tables,
-// the numbered ones from the functions below), and the content test checks
-// that each file exists under data/sound/ or data/music/ and is well-formed.
-// Nothing here allocates: all names are string literals.
+// Every sound sample and music track the game can play, in one list: the
+// engine's own names here (the plain names in the tables, the numbered ones
+// from the functions below), followed by those the game adds at start-up
+// (each fighter's samples and its stage's music, from its roster entry).
+// The engine loads every sample of the list before the first frame, the
+// sound test of the service menu offers them all, and the content test
+// checks that each file exists under data/sound/ or data/music/ and is
+// well-formed.
 
 #include <cstddef>
-
-#include "engine/roster_size.h"
+#include <string_view>
 
 // ---------------------------------------------------------------- samples (data/sound/)
 
-// Every sample file the game plays, by any route.
+// The engine's own samples: every sample file the game plays that is not one
+// fighter's.
 inline constexpr const char* kSoundSamples[] = {
     // hits: impact sounds 1..7 of a strike, 8 a fall; a blocked strike
     "smack1.wav", "smack2.wav", "smack3.wav", "smack4.wav", "smack5.wav", "smack6.wav", "smack7.wav",
@@ -26,15 +29,6 @@ inline constexpr const char* kSoundSamples[] = {
     // combo, chain and hold-break exclamations
     "fuck.wav", "holyfuck.wav", "howdidhedothat.wav", "insanecombo.wav", "ridiclious.wav", "whatacunt.wav",
     "tovlaugh.wav", "insane.wav",
-    // fighter names said by the announcer
-    "devozire.wav", "dazidi.wav", "jabber.wav", "skato.wav", "hyker.wav", "beaker.wav", "mako.wav",
-    "shadow.wav", "gen.wav", "snakey.wav", "python.wav", "sanopek.wav",
-    // victory shouts (the fighters without one of their own use a swing sound)
-    "devozire_win.wav", "dazidi_win.wav", "jabber_win.wav", "shadow_win.wav", "gen_win.wav", "snakey_win.wav",
-    "python_win.wav", "sanopek_win.wav",
-    // defeat cries
-    "devozire_die.wav", "dazidi_die.wav", "jabber_die.wav", "skato_die.wav", "hyker_die.wav", "beaker_die.wav",
-    "mako_die.wav", "shadow_die.wav", "gen_die.wav", "snakey_die.wav", "python_die.wav", "sanopek_die.wav",
     // special moves
     "cobrastrike.wav", "vultiriagrunt.wav", "khorgigrunt.wav", "sbdamage.wav", "jabbergensha.wav",
     "jabbergrunt.wav", "sha.wav", "flame.wav", "skatoflip.wav", "backdrop.wav", "makosuplex.wav",
@@ -42,33 +36,6 @@ inline constexpr const char* kSoundSamples[] = {
     "sanopek_downward.wav", "knifewall.wav",
 };
 inline constexpr std::size_t kSoundSampleCount = sizeof(kSoundSamples) / sizeof(kSoundSamples[0]);
-
-// Announcer sample of a fighter, by roster number 1..kRosterSize; nullptr for any other number.
-inline constexpr const char* kFighterNameSamples[kRosterSize + 1] = {
-    nullptr, "devozire.wav", "dazidi.wav", "jabber.wav", "skato.wav", "hyker.wav", "beaker.wav",
-    "mako.wav", "shadow.wav", "gen.wav", "snakey.wav", "python.wav", "sanopek.wav"};
-
-// Victory sample by roster number 0..kRosterSize (0 is the placeholder entry).
-inline constexpr const char* kWinSamples[kRosterSize + 1] = {
-    "tovlaugh.wav", "devozire_win.wav", "dazidi_win.wav", "jabber_win.wav", "swipe3.wav", "swipe4.wav",
-    "swipe2.wav", "swipe3.wav", "shadow_win.wav", "gen_win.wav", "snakey_win.wav", "python_win.wav",
-    "sanopek_win.wav"};
-
-// Defeat sample by roster number 0..kRosterSize.
-inline constexpr const char* kDefeatSamples[kRosterSize + 1] = {
-    "perfect.wav", "devozire_die.wav", "dazidi_die.wav", "jabber_die.wav", "skato_die.wav", "hyker_die.wav",
-    "beaker_die.wav", "mako_die.wav", "shadow_die.wav", "gen_die.wav", "snakey_die.wav", "python_die.wav",
-    "sanopek_die.wav"};
-
-inline constexpr const char* FighterNameSample(int rosterNumber) {
-  return InRosterRange(rosterNumber) ? kFighterNameSamples[rosterNumber] : nullptr;
-}
-inline constexpr const char* WinSample(int rosterNumber) {
-  return rosterNumber >= 0 && rosterNumber <= kRosterSize ? kWinSamples[rosterNumber] : nullptr;
-}
-inline constexpr const char* DefeatSample(int rosterNumber) {
-  return rosterNumber >= 0 && rosterNumber <= kRosterSize ? kDefeatSamples[rosterNumber] : nullptr;
-}
 
 // Impact sound of a strike: 1..7 "smack1.wav".."smack7.wav", 8 "fall.wav", anything else nothing.
 inline constexpr const char* ImpactSample(int impactSound) {
@@ -97,19 +64,26 @@ struct MusicTrackName {
   int loop;  // the loop argument the game passes to PlayMusic
 };
 
+// The engine's own tracks (each stage's comes from its fighter's roster entry).
 inline constexpr MusicTrackName kMusicTracks[] = {
-    {"playerselect.mp3", 1}, {"vs.mp3", 0},       {"stage1.mp3", 1},  {"stage2.mp3", 1},
-    {"stage3.mp3", 1},       {"stage4.mp3", 1},   {"stage5.mp3", 1},  {"stage6.mp3", 1},
-    {"stage7.mp3", 1},       {"stage8.mp3", 1},   {"stage9.mp3", 1},  {"stage10.mp3", 1},
-    {"stage11.mp3", 1},      {"stage12.mp3", 1},  {"end.mp3", 0},
+    {"playerselect.mp3", 1},
+    {"vs.mp3", 0},
+    {"end.mp3", 0},
 };
 inline constexpr std::size_t kMusicTrackCount = sizeof(kMusicTracks) / sizeof(kMusicTracks[0]);
 
-// Each fighter has its stage, numbered as the fighter: one track per stage
-// between the select and versus tracks and the ending's.
-static_assert(kMusicTrackCount == 3 + kRosterSize);
+// ---------------------------------------------------------------- the whole list
 
-// Stage music by stage number 1..kRosterSize ("stage" + number + ".mp3"); nullptr otherwise.
-inline constexpr const char* StageMusic(int stageNumber) {
-  return InRosterRange(stageNumber) ? kMusicTracks[1 + stageNumber].name : nullptr;
-}
+// Adds a sample or a track (with its loop argument) to the list; a name
+// already listed, an empty one or one past the list's room is not added.
+// The game adds its fighters' names once at start-up.
+void AddGameSample(std::string_view name);
+void AddGameTrack(std::string_view name, int loop);
+
+// The list, the engine's own names first: entries 0..count-1; any other
+// index gives an empty name (and loop 0).
+int GameSampleCount();
+std::string_view GameSampleName(int index);
+int GameTrackCount();
+std::string_view GameTrackName(int index);
+int GameTrackLoop(int index);

@@ -5,6 +5,7 @@
 #include "engine/json.h"
 #include "engine/random.h"
 #include "fight/fight_settings.h"
+#include "fight/roster_tables.h"
 
 Fighter fighter[3];
 FightState fight;
@@ -88,15 +89,11 @@ void TraceFightSection(JsonOut& out) {
 // ---- Set-up of a round ---------------------------------------------------------
 
 void ChooseSkin(int player) {
-  static const int16_t kSkins[kRosterSize + 1][2] = {
-      {0, 0},     {877, 876}, {873, 872}, {875, 874}, {871, 870}, {867, 866}, {868, 869},
-      {879, 878}, {861, 860}, {748, 749}, {584, 585}, {586, 587}, {664, 665},
-  };
   if (player < 1 || player > 2) return;
   Fighter& f = fighter[player];
   int id = RosterIndex(f.characterId);
   if (id == 0) return;
-  f.skinPose = kSkins[id][f.colourSet == 1 ? 0 : 1];
+  f.skinPose = f.colourSet == 1 ? rosterTables.skin1[id] : rosterTables.skin2[id];
 }
 
 void RollComputerPersonality() {
@@ -106,28 +103,7 @@ void RollComputerPersonality() {
   const int r4 = static_cast<int>(std::floor(4 * Rnd()));
   Fighter& f = Current();
   f.aiLevel = fightSettings.difficulty;
-  // Base weights and which random term each one takes (2, 3 or 4), in the
-  // order attack, block, jump, duck, special, walk to, walk away.
-  struct Weights {
-    int8_t base[7];
-    int8_t term[7];
-  };
-  static const Weights kWeights[kRosterSize + 1] = {
-      {{1, 3, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0}},  // no fighter: the defaults
-      {{1, 3, 2, 1, 1, 1, 1}, {2, 3, 4, 3, 3, 2, 4}},  // DEVOZIRE
-      {{2, 3, 1, 2, 1, 2, 1}, {4, 2, 2, 2, 3, 4, 2}},  // DAZIDI
-      {{1, 3, 1, 1, 1, 1, 2}, {4, 4, 3, 3, 3, 2, 3}},  // JABBER
-      {{1, 3, 1, 1, 1, 1, 2}, {3, 3, 2, 2, 2, 2, 4}},  // SKATO
-      {{1, 4, 1, 2, 1, 2, 2}, {3, 4, 4, 2, 3, 2, 2}},  // HYKER
-      {{2, 3, 2, 1, 2, 2, 1}, {4, 3, 4, 2, 3, 4, 2}},  // BEAKER
-      {{1, 3, 2, 1, 1, 1, 1}, {4, 4, 4, 3, 4, 2, 3}},  // MAKO
-      {{2, 4, 2, 1, 3, 1, 1}, {4, 4, 4, 4, 3, 4, 4}},  // SHADOW
-      {{1, 4, 1, 2, 1, 4, 1}, {3, 4, 4, 2, 3, 2, 2}},  // GEN
-      {{2, 3, 3, 1, 2, 2, 1}, {4, 3, 4, 2, 3, 4, 2}},  // SNAKEY
-      {{2, 4, 2, 1, 3, 3, 1}, {4, 4, 4, 4, 3, 4, 4}},  // PYTHON
-      {{3, 4, 1, 2, 3, 1, 3}, {3, 4, 2, 3, 3, 2, 2}},  // SANOPEK
-  };
-  const Weights& w = kWeights[RosterIndex(f.characterId)];
+  const ComputerPersonality& w = rosterTables.personality[RosterIndex(f.characterId)];
   int16_t value[7];
   for (int i = 0; i < 7; ++i) {
     int term = w.term[i] == 2 ? r2 : w.term[i] == 3 ? r3 : w.term[i] == 4 ? r4 : 0;

@@ -42,14 +42,7 @@ bool Within(double v, double lo, double hi) { return lo <= v && v <= hi; }
 
 } // namespace
 
-double FigureScale(int characterId) {
-  switch (characterId) {
-    case 5: return 0.7 * 1.15;
-    case 10: return 0.7 * 0.95;
-    case 11: return 0.7 * 1.05;
-    default: return 0.7;
-  }
-}
+double FigureScale(int characterId) { return 0.7 * rosterTables.figureSize[RosterIndex(characterId)]; }
 
 void ComputeBoxes(int pose, int player) {
   if (player < 1 || player > 2 || pose < 0 || pose >= kPoseCount) return;

@@ -9,6 +9,7 @@
 #include "fight/fight_settings.h"
 #include "fight/motions.h"
 #include "fighters/moveset.h"
+#include "fighters/roster.h"
 
 namespace {
 
@@ -25,31 +26,6 @@ struct ShownTable {
   ComputerOption entry[kOptionCount];
 };
 ShownTable shown[3];
-
-// ---- Per-fighter constants ------------------------------------------------------
-
-// Preferred range and button (for "ATTACK LONG") and the counter button a
-// blocking computer answers an attack with (two values: either, at random).
-struct ComputerConstants {
-  int16_t range;
-  int8_t button;
-  int8_t counter[2];
-};
-const ComputerConstants kConstants[kRosterSize + 1] = {
-    {70, 6, {4, 4}},     // no fighter
-    {140, 6, {4, 4}},    // DEVOZIRE (180 and button 5 beyond 140)
-    {125, 3, {4, 4}},    // DAZIDI
-    {130, 6, {4, 4}},    // JABBER
-    {90, 3, {4, 4}},     // SKATO
-    {80, 6, {6, 4}},     // HYKER
-    {95, 1, {3, 4}},     // BEAKER
-    {110, 3, {1, 4}},    // MAKO
-    {110, 3, {1, 4}},    // SHADOW
-    {90, 3, {5, 5}},     // GEN
-    {120, 6, {6, 3}},    // SNAKEY
-    {140, 3, {3, 1}},    // PYTHON
-    {250, 6, {1, 2}},    // SANOPEK
-};
 
 // The fighters that can throw with button 6.
 bool Thrower(int characterId) { return characterId == 2 || (characterId >= 5 && characterId <= 8); }
@@ -97,13 +73,13 @@ void ComputeSituation(const Fighter& me, const Fighter& them, Situation& s) {
   fight.aiDistance = s.distance;
   fight.aiHeight = s.height;
 
-  const int id = RosterIndex(me.characterId);
-  const ComputerConstants& c = kConstants[id];
+  const FighterDef* def = BuiltFighter(me.characterId);
+  const ComputerReach c = def ? def->computerReach : ComputerReach{};
   s.range = c.range;
   s.button = c.button;
-  if (id == 1 && s.distance > 140) {
-    s.range = 180;
-    s.button = 5;
+  if (c.farRange > 0 && s.distance > c.range) {
+    s.range = c.farRange;
+    s.button = c.farButton;
   }
   if (s.myClass != 0) {
     s.range = 70;

@@ -106,6 +106,20 @@ struct ComputerView {
 
 using OfferComputerSpecials = void (*)(const ComputerView& view);
 
+// How far the computer attacks from and how it answers an attack, for one
+// fighter (set in its FighterDef; these values for a fighter without one).
+// Beyond 70 units and up to `range` its long attack is button `button`;
+// where `farRange` is set, beyond `range` it reaches up to `farRange` with
+// `farButton`. Blocking, it counters with button counter[0], or at even odds
+// counter[1] when the two differ.
+struct ComputerReach {
+  int16_t range = 70;
+  int8_t button = 6;
+  int8_t counter[2] = {4, 4};
+  int16_t farRange = 0;
+  int8_t farButton = 0;
+};
+
 // Fills the command words of fighter currentPlayer for this frame (only
 // for a computer-controlled side; called by the controls step).
 void RunComputerOpponent();

@@ -245,4 +245,5 @@ const FighterDef kDevozireFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 140, .button = 6, .counter = {4, 4}, .farRange = 180, .farButton = 5},
 };

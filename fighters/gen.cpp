@@ -251,4 +251,5 @@ const FighterDef kGenFighter = {
     .perFrame = PerFrame,
     // No computer specials: a computer-controlled GEN walks, jumps, ducks,
     // blocks and attacks; his flurry is a player's move.
+    .computerReach = {.range = 90, .button = 3, .counter = {5, 5}},
 };

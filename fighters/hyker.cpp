@@ -348,6 +348,7 @@ const FighterDef kHykerFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 80, .button = 6, .counter = {6, 4}},
 };
 
 const FighterDef kBeakerFighter = {
@@ -362,4 +363,5 @@ const FighterDef kBeakerFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 95, .button = 1, .counter = {3, 4}},
 };

@@ -253,4 +253,5 @@ const FighterDef kJabberFighter = {
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 130, .button = 6, .counter = {4, 4}},
 };

@@ -550,6 +550,7 @@ const FighterDef kMakoFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 110, .button = 3, .counter = {1, 4}},
 };
 
 const FighterDef kShadowFighter = {
@@ -564,4 +565,5 @@ const FighterDef kShadowFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 110, .button = 3, .counter = {1, 4}},
 };

@@ -167,6 +167,8 @@ struct FighterDef {
   // The special options the computer opponent may pick for this fighter
   // (see fighters/computer.h); none: it plays with the generic options only.
   OfferComputerSpecials computerSpecials;
+  // Its long attack's reach and its counter (see fighters/computer.h).
+  ComputerReach computerReach;
 };
 
 // The working values of one run of the step machine.

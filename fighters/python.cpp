@@ -49,4 +49,5 @@ const FighterDef kPythonFighter = {
     .specials = SerpentSpecials,
     .perFrame = SerpentPerFrame,
     .computerSpecials = SerpentComputerSpecials,
+    .computerReach = {.range = 140, .button = 3, .counter = {3, 1}},
 };

@@ -293,4 +293,5 @@ const FighterDef kSanopekFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 250, .button = 6, .counter = {1, 2}},
 };

@@ -298,4 +298,5 @@ const FighterDef kSkatoFighter = {
     .moveCount = static_cast<int>(sizeof(kMoves) / sizeof(kMoves[0])),
     .specials = Specials,
     .computerSpecials = ComputerSpecials,
+    .computerReach = {.range = 90, .button = 3, .counter = {4, 4}},
 };

@@ -49,4 +49,5 @@ const FighterDef kSnakeyFighter = {
     .specials = SerpentSpecials,
     .perFrame = SerpentPerFrame,
     .computerSpecials = SerpentComputerSpecials,
+    .computerReach = {.range = 120, .button = 6, .counter = {6, 3}},
 };

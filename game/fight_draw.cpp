@@ -14,7 +14,7 @@
 #include "fight/blood.h"
 #include "fight/fighter.h"
 #include "fight/physics.h"
-#include "fight/stages.h"
+#include "game/stages.h"
 #include "fighters/computer.h"
 #include "game/gameflow.h"
 #include "game/roster.h"

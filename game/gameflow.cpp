@@ -76,6 +76,7 @@ bool InitGameFlow(std::string& error) {
   // The fighter records start with defence 0 and block defence 1.0 (set by
   // the fight engine's start-up); the sides' fighters are 1 and 2.
   BuildRosterTables();
+  PreloadSamples();  // the fighters' own, now on the list
   if (!LoadPinmanData("fyr.data", error)) return false;
   SetSpriteSheetNames();
   if (!LoadSpriteSheets(error)) return false;

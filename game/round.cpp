@@ -137,17 +137,11 @@ void Banner(double x, double y, std::string_view text, double scale, int columns
 
 } // namespace
 
-int StageWallRight(int stageNumber) {
-  switch (stageNumber) {
-    case 1: case 9: return 1200;
-    case 2: case 5: case 6: case 12: return 1600;
-    case 11: return 1800;
-    default: return 1000;
-  }
-}
+int StageWallRight(int stageNumber) { return RosterEntryOf(stageNumber).wallRight; }
 
 void SayFighterName(int rosterNumber) {
-  if (const char* name = FighterNameSample(rosterNumber)) PlaySample(name);
+  if (!InRosterRange(rosterNumber)) return;
+  if (const char* name = RosterEntryOf(rosterNumber).nameSample) PlaySample(name);
 }
 
 void StartMatch() {
@@ -193,7 +187,8 @@ void StartRound() {
   fight.roundWinner = 0;
   RecountHumans();
   for (BloodDrop& d : fight.blood) d = BloodDrop{};
-  if (const char* music = StageMusic(game.stageNumber)) PlayMusic(music, 1);
+  if (!InRosterRange(game.stageNumber)) return;
+  if (const char* music = RosterEntryOf(game.stageNumber).stageMusic) PlayMusic(music, 1);
 }
 
 void UpdateRoundFlow() {

@@ -281,8 +281,8 @@ void UpdateSoundTest() {
   MoveRow(kSoundRows);
   const int x = StickX();
   const int row = service.row;
-  if (row == kSoundSampleRow && x != 0) service.sampleChoice = Wrapped(service.sampleChoice + x, kSoundSampleCount);
-  if (row == kSoundTrackRow && x != 0) service.trackChoice = Wrapped(service.trackChoice + x, kMusicTrackCount);
+  if (row == kSoundSampleRow && x != 0) service.sampleChoice = Wrapped(service.sampleChoice + x, GameSampleCount());
+  if (row == kSoundTrackRow && x != 0) service.trackChoice = Wrapped(service.trackChoice + x, GameTrackCount());
   if ((row == kSoundVolumeRow || row == kSoundMusicOnRow) && x != 0) {
     const int setting = row == kSoundVolumeRow ? kVolumeSetting : kMusicOnSetting;
     service.value[setting] = SteppedSettingValue(setting, service.value[setting], x);
@@ -295,8 +295,8 @@ void UpdateSoundTest() {
   }
   if (!Chosen()) return;
   if (row == kSoundSampleRow) {
-    PlaySample(kSoundSamples[service.sampleChoice]);
-    Say(std::string("PLAYING ") + kSoundSamples[service.sampleChoice]);
+    PlaySample(GameSampleName(service.sampleChoice));
+    Say("PLAYING " + std::string(GameSampleName(service.sampleChoice)));
   } else if (row == kSoundTrackRow) {
     if (kvo.musicOn == 0) {
       Say("MUSIC IS OFF");
@@ -304,9 +304,9 @@ void UpdateSoundTest() {
     }
     // The menu plays the track also where the attract sequence is kept quiet.
     sound.musicQuiet = 0;
-    PlayMusic(kMusicTracks[service.trackChoice].name, 1);
+    PlayMusic(std::string(GameTrackName(service.trackChoice)), 1);
     service.trackPlaying = 1;
-    Say(std::string("PLAYING ") + kMusicTracks[service.trackChoice].name);
+    Say("PLAYING " + std::string(GameTrackName(service.trackChoice)));
   } else if (row == kSoundStopRow) {
     StopMusic();
     service.trackPlaying = 0;
@@ -494,22 +494,22 @@ void DrawSoundTest() {
     if (here) Cursor(0.5, y);
     Text(2, y, labels[i], here ? 14 : 9);
     std::string value;
-    if (i == kSoundSampleRow) value = kSoundSamples[service.sampleChoice];
-    if (i == kSoundTrackRow) value = kMusicTracks[service.trackChoice].name;
+    if (i == kSoundSampleRow) value = GameSampleName(service.sampleChoice);
+    if (i == kSoundTrackRow) value = GameTrackName(service.trackChoice);
     if (i == kSoundVolumeRow) value = SettingValueText(kVolumeSetting, service.value[kVolumeSetting]);
     if (i == kSoundMusicOnRow) value = SettingValueText(kMusicOnSetting, service.value[kMusicOnSetting]);
     if (!value.empty()) Text(15, y, value, here ? 15 : 10);
   }
-  Text(2, 17, "SOUNDS " + std::to_string(kSoundSampleCount) + "  TRACKS " + std::to_string(kMusicTrackCount), 7);
+  Text(2, 17, "SOUNDS " + std::to_string(GameSampleCount()) + "  TRACKS " + std::to_string(GameTrackCount()), 7);
   // The list the cursor is on (the samples unless it is on the tracks).
   const bool tracks = service.row == kSoundTrackRow;
   Text(38, 3, tracks ? "TRACKS" : "SOUNDS", 15);
   if (tracks) {
-    DrawNameList(38, 4.4, 19, service.trackChoice, kMusicTrackCount,
-                                   [](int n) { return std::string(kMusicTracks[n].name); });
+    DrawNameList(38, 4.4, 19, service.trackChoice, GameTrackCount(),
+                 [](int n) { return std::string(GameTrackName(n)); });
   } else {
-    DrawNameList(38, 4.4, 19, service.sampleChoice, kSoundSampleCount,
-                                    [](int n) { return std::string(kSoundSamples[n]); });
+    DrawNameList(38, 4.4, 19, service.sampleChoice, GameSampleCount(),
+                 [](int n) { return std::string(GameSampleName(n)); });
   }
   DrawFooter("LEFT RIGHT CHOOSE. BUTTON 1 PLAYS. BUTTON 2 BACK");
 }

@@ -13,11 +13,14 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/palette.h"
+#include "engine/sound_names.h"
 #include "engine/trace.h"
 #include "fight/fighter.h"
+#include "fight/physics.h"
 #include "game/gameflow.h"
 #include "game/highscores.h"
 #include "game/roster.h"
+#include "game/round.h"
 #include "game/screens.h"
 #include "game/settings.h"
 #include "tests/test_support.h"
@@ -724,8 +727,16 @@ TEST(EndingTexts, EveryStoryAndCreditsTextFitsTheGridTheFontAndItsTime) {
 
 // Every fighter's roster entry is whole: a name of its own that fits the
 // fight screen, a win caption of 13 characters naming it, portraits and the
-// colours of its texts; a number outside the roster reads the placeholder.
+// colours of its texts, skins, size, the computer's personality, samples and
+// a stage, and the layers below are handed what it says; a number outside
+// the roster reads the placeholder.
 TEST(RosterEntries, EveryFighterHasAWholeEntry) {
+  BuildRosterTables();
+  auto listed = [](std::string_view name, int count, std::string_view (*nameOf)(int)) {
+    for (int i = 0; i < count; ++i)
+      if (nameOf(i) == name) return true;
+    return false;
+  };
   std::set<std::string_view> names;
   for (int id = 1; id <= kRosterSize; ++id) {
     SCOPED_TRACE("fighter " + std::to_string(id));
@@ -743,6 +754,32 @@ TEST(RosterEntries, EveryFighterHasAWholeEntry) {
       EXPECT_EQ(PortraitPose(id, c + 1), e.portrait[c]);
     }
     EXPECT_NE(e.stageColour[0], 0);
+    // What the fight and the sound list are handed of it.
+    EXPECT_NE(e.skin[0], 0);
+    EXPECT_NE(e.skin[0], e.skin[1]);
+    EXPECT_EQ(rosterTables.skin1[id], e.skin[0]);
+    EXPECT_EQ(rosterTables.skin2[id], e.skin[1]);
+    EXPECT_GT(e.figureSize, 0.5);
+    EXPECT_LT(e.figureSize, 1.5);
+    EXPECT_EQ(FigureScale(id), 0.7 * e.figureSize);
+    for (int w = 0; w < 7; ++w) {
+      EXPECT_GE(e.personality.base[w], 1) << "weight " << w;
+      EXPECT_TRUE(e.personality.term[w] >= 2 && e.personality.term[w] <= 4) << "weight " << w;
+      EXPECT_EQ(rosterTables.personality[id].base[w], e.personality.base[w]);
+      EXPECT_EQ(rosterTables.personality[id].term[w], e.personality.term[w]);
+    }
+    for (const char* sample : {e.nameSample, e.winSample, e.defeatSample}) {
+      ASSERT_NE(sample, nullptr);
+      EXPECT_TRUE(listed(sample, GameSampleCount(), GameSampleName)) << sample;
+    }
+    EXPECT_EQ(rosterTables.winSample[id].View(), e.winSample);
+    EXPECT_EQ(rosterTables.defeatSample[id].View(), e.defeatSample);
+    // Its stage: wide enough for the camera's margins, with music and scenery.
+    EXPECT_GE(e.wallRight, 1000);
+    EXPECT_EQ(StageWallRight(id), e.wallRight);
+    ASSERT_NE(e.stageMusic, nullptr);
+    EXPECT_TRUE(listed(e.stageMusic, GameTrackCount(), GameTrackName)) << e.stageMusic;
+    EXPECT_GT(SceneryOf(id).count, 0);
   }
   for (int outside : {0, -1, kRosterSize + 1}) {
     EXPECT_EQ(&RosterEntryOf(outside), &RosterEntryOf(0)) << outside;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/sound_names.h"
+#include "game/roster.h"
 #include "platform/audio.h"
 #include "test_paths.h"
 
@@ -217,45 +218,89 @@ std::map<std::string, VoiceLine> ReadVoiceSource(const fs::path& path) {
 
 // ---------------------------------------------------------------- the name tables
 
+namespace {
+
+// The whole sound list, the fighters' names added (the game does so at start-up).
+std::vector<std::string> AllSamples() {
+  BuildRosterTables();
+  std::vector<std::string> all;
+  for (int i = 0; i < GameSampleCount(); ++i) all.emplace_back(GameSampleName(i));
+  return all;
+}
+struct Track {
+  std::string name;
+  int loop;
+};
+std::vector<Track> AllTracks() {
+  BuildRosterTables();
+  std::vector<Track> all;
+  for (int i = 0; i < GameTrackCount(); ++i) all.push_back({std::string(GameTrackName(i)), GameTrackLoop(i)});
+  return all;
+}
+
+}  // namespace
+
 TEST(SoundNames, EveryNameTheGameBuildsIsInTheSampleList) {
-  const std::set<std::string> all(kSoundSamples, kSoundSamples + kSoundSampleCount);
-  EXPECT_EQ(all.size(), kSoundSampleCount) << "a sample is listed twice";
+  const std::set<std::string> own(kSoundSamples, kSoundSamples + kSoundSampleCount);
+  EXPECT_EQ(own.size(), kSoundSampleCount) << "a sample is listed twice";
+  const std::vector<std::string> list = AllSamples();
+  const std::set<std::string> all(list.begin(), list.end());
+  EXPECT_EQ(all.size(), list.size()) << "the list holds a name twice";
   std::vector<const char*> built;
   for (int id = 0; id <= kRosterSize; ++id) {
-    built.push_back(WinSample(id));
-    built.push_back(DefeatSample(id));
-    if (id >= 1) built.push_back(FighterNameSample(id));
+    built.push_back(RosterEntryOf(id).winSample);
+    built.push_back(RosterEntryOf(id).defeatSample);
+    if (id >= 1) built.push_back(RosterEntryOf(id).nameSample);
   }
   for (int n = 1; n <= 8; ++n) built.push_back(ImpactSample(n));
   for (int n = 1; n <= 7; ++n) built.push_back(SwipeSample(n));
   for (int n = 1; n <= 5; ++n) built.push_back(RoundNumberSample(n));
   for (const char* name : built) {
     ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(all.count(name)) << name << " is played but missing from kSoundSamples";
+    EXPECT_TRUE(all.count(name)) << name << " is played but missing from the sound list";
   }
 }
 
 TEST(SoundNames, NumbersOutsideTheirRangeGiveNoName) {
-  struct Case { const char* what; const char* name; };
+  BuildRosterTables();
+  struct Case { const char* what; std::string_view name; };
+  auto text = [](const char* name) { return name ? std::string_view(name) : std::string_view(); };
   const Case cases[] = {
-      {"impact 0", ImpactSample(0)},         {"impact 9", ImpactSample(9)},
-      {"impact -1", ImpactSample(-1)},       {"swipe 0", SwipeSample(0)},
-      {"swipe 8", SwipeSample(8)},           {"round 0", RoundNumberSample(0)},
-      {"round 6", RoundNumberSample(6)},     {"fighter 0", FighterNameSample(0)},
-      {"fighter 13", FighterNameSample(13)}, {"win 13", WinSample(13)},
-      {"defeat -1", DefeatSample(-1)},       {"stage 0", StageMusic(0)},
-      {"stage 13", StageMusic(13)},
+      {"impact 0", text(ImpactSample(0))},   {"impact 9", text(ImpactSample(9))},
+      {"impact -1", text(ImpactSample(-1))}, {"swipe 0", text(SwipeSample(0))},
+      {"swipe 8", text(SwipeSample(8))},     {"round 0", text(RoundNumberSample(0))},
+      {"round 6", text(RoundNumberSample(6))},
+      {"sample -1", GameSampleName(-1)},     {"sample past the list", GameSampleName(GameSampleCount())},
+      {"track -1", GameTrackName(-1)},       {"track past the list", GameTrackName(GameTrackCount())},
   };
-  for (const Case& c : cases) { EXPECT_EQ(c.name, nullptr) << c.what; }
+  for (const Case& c : cases) { EXPECT_EQ(c.name, "") << c.what; }
 }
 
-TEST(SoundNames, StageMusicIsNamedByItsNumber) {
-  std::set<std::string> tracks;
-  for (const MusicTrackName& t : kMusicTracks) tracks.insert(t.name);
-  EXPECT_EQ(tracks.size(), kMusicTrackCount) << "a track is listed twice";
+TEST(SoundNames, TheListTakesANameOnceAndOnlyWhatFits) {
+  BuildRosterTables();
+  const int samples = GameSampleCount(), tracks = GameTrackCount();
+  for (const char* name : {"", "smack1.wav", "devozire_win.wav", "a-name-longer-than-any-list-entry-can-hold.wav"})
+    AddGameSample(name);
+  AddGameTrack("stage1.mp3", 0);
+  AddGameTrack("", 1);
+  EXPECT_EQ(GameSampleCount(), samples);
+  EXPECT_EQ(GameTrackCount(), tracks);
+  BuildRosterTables();  // again, as a reset of the game does
+  EXPECT_EQ(GameSampleCount(), samples);
+  EXPECT_EQ(GameTrackCount(), tracks);
+}
+
+TEST(SoundNames, EachStagePlaysItsOwnLoopingTrack) {
+  const std::vector<Track> list = AllTracks();
+  std::map<std::string, int> loopOf;
+  for (const Track& t : list) loopOf[t.name] = t.loop;
+  EXPECT_EQ(loopOf.size(), list.size()) << "a track is listed twice";
   for (int stage = 1; stage <= kRosterSize; ++stage) {
-    ASSERT_NE(StageMusic(stage), nullptr);
-    EXPECT_EQ(std::string(StageMusic(stage)), "stage" + std::to_string(stage) + ".mp3");
+    const char* music = RosterEntryOf(stage).stageMusic;
+    ASSERT_NE(music, nullptr) << stage;
+    EXPECT_EQ(std::string(music), "stage" + std::to_string(stage) + ".mp3");
+    ASSERT_TRUE(loopOf.count(music)) << music;
+    EXPECT_EQ(loopOf[music], 1) << music;
   }
 }
 
@@ -320,22 +365,22 @@ TEST(AudioContentCheck, Mp3CheckerFollowsTheFrameChain) {
 // ---------------------------------------------------------------- the shipped content
 
 TEST(AudioContent, EverySampleIsAWellFormedMonoWav) {
-  for (size_t i = 0; i < kSoundSampleCount; ++i) {
-    const fs::path p = GameDir() / "data" / "sound" / kSoundSamples[i];
+  for (const std::string& name : AllSamples()) {
+    const fs::path p = GameDir() / "data" / "sound" / name;
     if (!fs::exists(p)) {
       ADD_FAILURE() << "missing sample " << p;
       continue;
     }
     const WavReport r = CheckWav(ReadAll(p));
-    EXPECT_EQ(r.problem, "") << kSoundSamples[i];
+    EXPECT_EQ(r.problem, "") << name;
     // Effects are short: a long one would hold its channel through the next round.
-    EXPECT_LT(static_cast<double>(r.frames) / std::max(r.rate, 1), 4.0) << kSoundSamples[i];
+    EXPECT_LT(static_cast<double>(r.frames) / std::max(r.rate, 1), 4.0) << name;
   }
 }
 
 TEST(AudioContent, EveryMusicTrackIsAnIntactMp3) {
   uintmax_t total = 0;
-  for (const MusicTrackName& t : kMusicTracks) {
+  for (const Track& t : AllTracks()) {
     const fs::path p = GameDir() / "data" / "music" / t.name;
     if (!fs::exists(p)) {
       ADD_FAILURE() << "missing track " << p;
@@ -363,7 +408,8 @@ TEST(AudioContent, EveryMusicTrackIsAnIntactMp3) {
 TEST(AudioContent, VoiceSourceCoversTheAnnouncerTheGamePlays) {
   const std::map<std::string, VoiceLine> voices = ReadVoiceSource(fs::path(KVO_SOURCE_DIR) / "assets/sound/voices.txt");
   ASSERT_FALSE(voices.empty());
-  const std::set<std::string> samples(kSoundSamples, kSoundSamples + kSoundSampleCount);
+  const std::vector<std::string> list = AllSamples();
+  const std::set<std::string> samples(list.begin(), list.end());
   const std::set<std::string> styles = {"announcer", "laugh", "fighter"}, checks = {"word", "phrase", "name", "-"};
   for (const auto& [name, v] : voices) {
     SCOPED_TRACE("voices.txt:" + std::to_string(v.line) + " " + name);
@@ -387,7 +433,7 @@ TEST(AudioContent, VoiceSourceCoversTheAnnouncerTheGamePlays) {
     return voices.count(name) ? voices.at(name).fields[2] : std::string("missing from voices.txt");
   };
   for (int id = 1; id <= kRosterSize; ++id) {
-    const std::string file = FighterNameSample(id);
+    const std::string file = RosterEntryOf(id).nameSample;
     EXPECT_EQ(checkOf(file), "name") << file;
     EXPECT_TRUE(pronounced.count(file.substr(0, file.size() - 4))) << file << " has no entry in names.dict";
   }
@@ -400,9 +446,10 @@ TEST(AudioContent, VoiceSourceCoversTheAnnouncerTheGamePlays) {
 // name (the game would then play nothing).
 TEST(AudioContent, ContentHoldsNoFileTheGameNeverPlays) {
   const fs::path content = fs::path(KVO_SOURCE_DIR) / "content" / "data";
-  const std::set<std::string> samples(kSoundSamples, kSoundSamples + kSoundSampleCount);
+  const std::vector<std::string> list = AllSamples();
+  const std::set<std::string> samples(list.begin(), list.end());
   std::set<std::string> tracks;
-  for (const MusicTrackName& t : kMusicTracks) tracks.insert(t.name);
+  for (const Track& t : AllTracks()) tracks.insert(t.name);
   for (const auto& e : fs::directory_iterator(content / "sound"))
     EXPECT_TRUE(samples.count(e.path().filename().string())) << "stray sample " << e.path();
   for (const auto& e : fs::directory_iterator(content / "music"))
@@ -414,8 +461,8 @@ TEST(AudioContent, ContentHoldsNoFileTheGameNeverPlays) {
 TEST(AudioContent, EveryFileLoadsThroughTheSoundLibrary) {
   std::unique_ptr<AudioBackend> audio = MakeSdlAudio();
   ASSERT_EQ(audio->Open(), AudioOpenResult::Playing) << "the dummy audio device should open";
-  for (std::size_t i = 0; i < kSoundSampleCount; ++i) {
-    const std::string path = (GameDir() / "data" / "sound" / kSoundSamples[i]).string();
+  for (const std::string& name : AllSamples()) {
+    const std::string path = (GameDir() / "data" / "sound" / name).string();
     int32_t sample = audio->LoadSample(path);
     EXPECT_NE(sample, 0) << path;
     if (sample != 0) {
@@ -423,7 +470,7 @@ TEST(AudioContent, EveryFileLoadsThroughTheSoundLibrary) {
       audio->FreeSample(sample);
     }
   }
-  for (const MusicTrackName& t : kMusicTracks) {
+  for (const Track& t : AllTracks()) {
     const std::string path = (GameDir() / "data" / "music" / t.name).string();
     int32_t music = audio->LoadMusic(path);
     EXPECT_NE(music, 0) << path;

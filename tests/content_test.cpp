@@ -14,7 +14,8 @@
 
 #include "fight/fighter.h"
 #include "fight/physics.h"
-#include "fight/stages.h"
+#include "game/roster.h"
+#include "game/stages.h"
 #include "fighters/roster.h"
 #include "test_paths.h"
 
@@ -378,6 +379,7 @@ TEST(FighterPoses, HurtBoxStaysNearTheAnchorWhilePushedApart) {
 }
 
 TEST(FighterPoses, SkinsRecolourTheFigureInTwoDistinctColourings) {
+  BuildRosterTables();  // the skins and figure sizes the game hands the fight
   ASSERT_EQ(Poses().poses.size(), 901u);
   for (const FighterRow& row : kFighters) {
     SCOPED_TRACE(row.rig);
@@ -430,6 +432,7 @@ TEST(FighterPoses, FightersSharingARigWearDifferentOutlines) {
 }
 
 TEST(FighterPoses, StandingFighterIsAsTallAsTheFightExpects) {
+  BuildRosterTables();  // the skins and figure sizes the game hands the fight
   ASSERT_EQ(Poses().poses.size(), 901u);
   for (const FighterRow& row : kFighters) {
     const FighterDef* def = BuiltFighter(row.characterId);
@@ -458,6 +461,7 @@ TEST(FighterPoses, StandingFighterIsAsTallAsTheFightExpects) {
 // attacks must also reach a crouching opponent; strikes from an air pose are
 // thrown from 60 units up. And none reaches across the stage.
 TEST(FighterPoses, EveryStrikeReachesAnOpponentAtTouchingDistance) {
+  BuildRosterTables();  // the skins and figure sizes the game hands the fight
   ASSERT_EQ(Poses().poses.size(), 901u);
   const auto& poses = Poses().poses;
   for (const FighterRow& row : kFighters) {

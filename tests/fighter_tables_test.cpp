@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sound_names.h"
+#include "game/roster.h"
 #include "fighters/movelist.h"
 #include "fighters/roster.h"
 
@@ -61,8 +62,9 @@ TEST(FighterTables, EveryNormalAttackStartsAtItsStepWithItsDamage) {
 }
 
 bool IsSample(const char* name) {
-  for (const char* s : kSoundSamples)
-    if (std::string(s) == name) return true;
+  BuildRosterTables();
+  for (int i = 0; i < GameSampleCount(); ++i)
+    if (GameSampleName(i) == name) return true;
   return false;
 }
 

@@ -14,6 +14,8 @@
 
 #include "engine/config.h"
 #include "engine/engine.h"
+#include "engine/sound_names.h"
+#include "game/roster.h"
 #include "game/service.h"
 #include "game/settings.h"
 #include "tests/test_support.h"
@@ -198,7 +200,7 @@ TEST(ServiceMenu, TheSoundTestPlaysEverySampleAndTrackByName) {
   TempDir dir;
   const std::string kvoBefore = ReadFile(std::string(KVO_GAME_DIR) + "/kvo.conf");
   const std::string keys = "10 DOWN\n14 DOWN\n18 DOWN\n22 Z\n30 RIGHT\n34 RIGHT\n40 Z\n" // smack3.wav
-                           "50 DOWN\n54 LEFT\n60 Z\n"                                   // end.mp3 (wraps round)
+                           "50 DOWN\n54 LEFT\n60 Z\n"                                   // the last track (wraps round)
                            "70 DOWN\n74 LEFT\n80 X\n90 UP\n100 Z\n";
   MenuRun run = RunMenu(dir, keys, 130);
   ASSERT_TRUE(run.ran);
@@ -209,7 +211,9 @@ TEST(ServiceMenu, TheSoundTestPlaysEverySampleAndTrackByName) {
   };
   EXPECT_NE(run.trace[44].find("\"message\":\"PLAYING smack3.wav\""), std::string::npos);
   EXPECT_NE(events(40, 40).find("{\"sound\":\"smack3.wav\"}"), std::string::npos) << events(40, 40);
-  EXPECT_NE(events(60, 60).find("{\"music\":\"end.mp3\",\"loop\":1}"), std::string::npos) << events(60, 60);
+  BuildRosterTables();  // the stages' tracks join the list, as at the cabinet's start
+  const std::string lastTrack(GameTrackName(GameTrackCount() - 1));
+  EXPECT_NE(events(60, 60).find("{\"music\":\"" + lastTrack + "\",\"loop\":1}"), std::string::npos) << events(60, 60);
   EXPECT_NE(run.trace[76].find("\"musicVolume\":75"), std::string::npos);
   EXPECT_NE(events(80, 80).find("{\"stopMusic\":1}"), std::string::npos) << events(80, 80);
   EXPECT_FALSE(InMenu(run.trace[110]));

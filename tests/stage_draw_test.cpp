@@ -11,7 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/palette.h"
 #include "game/fight_draw.h"
-#include "fight/stages.h"
+#include "game/stages.h"
 #include "tests/fight_fixture.h"
 #include "test_paths.h"
 

@@ -95,7 +95,7 @@ void DrawPage(Form& form, const PageView& view) {
       Box(form, 100, top, right, top + 30, row.bars[b].fill, true);
       Box(form, 100, top, right, top + 30, row.bars[b].outline, false);
     }
-    PrintAt(form, 20, top + 6, kFighterNames[i], row.textColour);
+    PrintAt(form, 20, top + 6, FighterName(i), row.textColour);
     PrintAt(form, 110, top + 6, row.text, row.textColour);
   }
 }

@@ -153,7 +153,7 @@ std::string StatsTable(const DuelStats& stats) {
   cells.push_back({"FIGHTER", "DAMAGE/S", "TOTAL_DAMAGE", "HITS%", "HITS_WON", "HITS_THROWN", "TOTAL_TIME"});
   for (int i = 1; i <= kRosterSize; ++i) {
     double won = HitsWon(stats, i), thrown = HitsThrown(stats, i);
-    cells.push_back({kFighterNames[i], DecimalText(DamagePerSecond(stats, i)), DecimalText(TotalDamage(stats, i)),
+    cells.push_back({FighterName(i), DecimalText(DamagePerSecond(stats, i)), DecimalText(TotalDamage(stats, i)),
                      DecimalText(HitsPercent(won, thrown)), DecimalText(won), DecimalText(thrown),
                      DecimalText(TotalTime(stats, i))});
   }

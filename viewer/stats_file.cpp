@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const kFighterNames[kRosterSize + 1] = {
-    "",       "DEVOZIRE", "DAZIDI", "JABBER", "SKATO",  "HYKER",  "BEAKER",
-    "MAKO",   "SHADOW",   "GEN",    "SNAKEY", "PYTHON", "SANOPEK"};
+#include "game/roster.h"
+
+const char* FighterName(int number) { return InRosterRange(number) ? RosterEntryOf(number).name : ""; }
 
 void ClearDuelStats(DuelStats& stats) { std::memset(&stats, 0, sizeof stats); }
 

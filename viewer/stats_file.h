@@ -17,8 +17,8 @@ struct DuelStats {
   double timeFought[kRosterSize + 1][kRosterSize + 1];
 };
 
-// Names of the fighters by roster number; entry 0 is the unused placeholder.
-extern const char* const kFighterNames[kRosterSize + 1];
+// The name of roster number 1..kRosterSize (the game's roster); "" for any other.
+const char* FighterName(int number);
 
 void ClearDuelStats(DuelStats& stats);
 

@@ -27,8 +27,11 @@ struct ShownTable {
 };
 ShownTable shown[3];
 
-// The fighters that can throw with button 6.
-bool Thrower(int characterId) { return characterId == 2 || (characterId >= 5 && characterId <= 8); }
+// The fighter's button 6 throws.
+bool Thrower(int characterId) {
+  const FighterDef* def = BuiltFighter(characterId);
+  return def && def->computerReach.throws;
+}
 
 // The values of one run.
 struct Situation {

@@ -111,13 +111,15 @@ using OfferComputerSpecials = void (*)(const ComputerView& view);
 // Beyond 70 units and up to `range` its long attack is button `button`;
 // where `farRange` is set, beyond `range` it reaches up to `farRange` with
 // `farButton`. Blocking, it counters with button counter[0], or at even odds
-// counter[1] when the two differ.
+// counter[1] when the two differ. A fighter whose button 6 throws (`throws`)
+// is offered throws within reach, and at high levels throws out of a block.
 struct ComputerReach {
   int16_t range = 70;
   int8_t button = 6;
   int8_t counter[2] = {4, 4};
   int16_t farRange = 0;
   int8_t farButton = 0;
+  bool throws = false;
 };
 
 // Fills the command words of fighter currentPlayer for this frame (only

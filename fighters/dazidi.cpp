@@ -327,5 +327,5 @@ const FighterDef kDazidiFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
-    .computerReach = {.range = 125, .button = 3, .counter = {4, 4}},
+    .computerReach = {.range = 125, .button = 3, .counter = {4, 4}, .throws = true},
 };

@@ -348,7 +348,7 @@ const FighterDef kHykerFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
-    .computerReach = {.range = 80, .button = 6, .counter = {6, 4}},
+    .computerReach = {.range = 80, .button = 6, .counter = {6, 4}, .throws = true},
 };
 
 const FighterDef kBeakerFighter = {
@@ -363,5 +363,5 @@ const FighterDef kBeakerFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
-    .computerReach = {.range = 95, .button = 1, .counter = {3, 4}},
+    .computerReach = {.range = 95, .button = 1, .counter = {3, 4}, .throws = true},
 };

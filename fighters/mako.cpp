@@ -550,7 +550,7 @@ const FighterDef kMakoFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
-    .computerReach = {.range = 110, .button = 3, .counter = {1, 4}},
+    .computerReach = {.range = 110, .button = 3, .counter = {1, 4}, .throws = true},
 };
 
 const FighterDef kShadowFighter = {
@@ -565,5 +565,5 @@ const FighterDef kShadowFighter = {
     .specials = Specials,
     .perFrame = PerFrame,
     .computerSpecials = ComputerSpecials,
-    .computerReach = {.range = 110, .button = 3, .counter = {1, 4}},
+    .computerReach = {.range = 110, .button = 3, .counter = {1, 4}, .throws = true},
 };

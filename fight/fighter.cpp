@@ -26,6 +26,37 @@ void ResetFightState() {
   fight = FightState{};
 }
 
+void StandFighterAt(Fighter& f, double x, bool facingRight) {
+  f.x = x;
+  f.y = kGroundY;
+  f.vx = 0;
+  f.vy = 0;
+  f.facing = facingRight ? 1 : 0;
+  f.airborne = 0;
+  f.pushMode = 0;
+  f.wallContact = 0;
+  f.knockedDown = 0;
+  f.step = 1;
+  f.stepTimer = 100;
+  f.state = "STAND";
+  f.pose = 0;
+  f.grabState = 0;
+  f.attackStrength = 0;
+  f.hitsLanded = 0;
+  f.multiHitDelay = 0;
+  f.attackStarted = 0;
+  f.drawAngle = 0;
+  f.balance = 0;
+  f.airHits = 0;
+  f.airComboTimer = 0;
+  f.comboHits = 0;
+  f.chainHits = 0;
+  f.chainTimer = 0;
+  f.invulnerable = 0;
+  f.throwLockout = 0;
+  f.projectileThreat = 0;
+}
+
 // ---- Trace ------------------------------------------------------------------
 
 namespace {

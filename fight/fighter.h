@@ -234,6 +234,12 @@ int16_t& CommandButton(int button);
 // with defence 0, block defence 1.0, no skin and no controller.
 void ResetFightState();
 
+// Puts a fighter down standing still on the ground at x, facing +x
+// (facingRight) or -x, out of every move, grab, fall and hit count: where a
+// round starts and where training's position reset puts the fighters. What
+// else each keeps or sets (health, held stick, the item) is theirs.
+void StandFighterAt(Fighter& f, double x, bool facingRight);
+
 // The fight's values in the frame trace: fighter1, fighter2, the shared
 // values at the top level, the projectiles and the live blood.
 void TraceFightSection(JsonOut& out);

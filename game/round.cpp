@@ -27,38 +27,11 @@ void SetPhase(const char* word) {
 // Round-start values of one fighter.
 void ResetForRound(Fighter& f, int side) {
   const double half = 0.5 * fyr.playerStartDistance;
-  f.x = side == 1 ? fight.cameraX - half : fight.cameraX + half;
-  f.y = kGroundY;
-  f.vx = 0;
-  f.vy = 0;
-  f.facing = side == 1 ? 1 : 0;
-  f.airborne = 0;
-  f.pushMode = 0;
-  f.wallContact = 0;
-  f.knockedDown = 0;
-  f.step = 1;
-  f.stepTimer = 100;
-  f.state = "STAND";
-  f.pose = 0;
-  f.grabState = 0;
+  StandFighterAt(f, side == 1 ? fight.cameraX - half : fight.cameraX + half, side == 1);
   f.controlsLive = 0;
-  f.attackStrength = 0;
-  f.hitsLanded = 0;
   f.holdsItem = 1;
-  f.multiHitDelay = 0;
-  f.attackStarted = 0;
-  f.drawAngle = 0;
   f.health = kFullHealth;
   f.healthShown = kFullHealth;
-  f.balance = 0;
-  f.airHits = 0;
-  f.airComboTimer = 0;
-  f.comboHits = 0;
-  f.chainHits = 0;
-  f.chainTimer = 0;
-  f.invulnerable = 0;
-  f.throwLockout = 0;
-  f.projectileThreat = 0;
   f.deathTimer = 0;
   f.deathCried = 0;
   f.holdLeft = f.holdRight = f.holdDown = 0;
@@ -140,7 +113,6 @@ void Banner(double x, double y, std::string_view text, double scale, int columns
 int StageWallRight(int stageNumber) { return RosterEntryOf(stageNumber).wallRight; }
 
 void SayFighterName(int rosterNumber) {
-  if (!InRosterRange(rosterNumber)) return;
   if (const char* name = RosterEntryOf(rosterNumber).nameSample) PlaySample(name);
 }
 
@@ -187,7 +159,7 @@ void StartRound() {
   fight.roundWinner = 0;
   RecountHumans();
   for (BloodDrop& d : fight.blood) d = BloodDrop{};
-  if (!InRosterRange(game.stageNumber)) return;
+  // Entry 0, for a number outside the roster, has no music.
   if (const char* music = RosterEntryOf(game.stageNumber).stageMusic) PlayMusic(music, 1);
 }
 

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "fight/fighter.h"
 #include "fighters/framedata.h"
 #include "fighters/roster.h"
 #include "platform/controller_map.h"
 #include "platform/keys.h"
 #include "tests/test_support.h"
+#include "training/training.h"
 #include "test_paths.h"
 
 namespace {
@@ -447,6 +449,51 @@ TEST(TrainingPositions, ResetPutsBothFightersWhereItSays) {
     }
     EXPECT_EQ(T(fr.back(), "place"), c.place);
   }
+}
+
+// A reset in the middle of an exchange leaves nothing of it behind on either
+// side: no chain, combo or air-hit count, no throw lock-out, multi-hit delay
+// or started attack, nobody in the air.
+TEST(TrainingPositions, AResetMidExchangeLeavesNoCountsBehind) {
+  ResetFightState();
+  training.humanSide = 1;
+  training.dummySide = 2;
+  fight.wallLeft = 30;
+  fight.wallRight = 1200;
+  for (int s = 1; s <= 2; ++s) {
+    Fighter& f = fighter[s];
+    f.y = 250;
+    f.airborne = 1;
+    f.wallContact = 1;
+    f.multiHitDelay = 150;
+    f.attackStarted = 1;
+    f.airHits = 2;
+    f.airComboTimer = 90;
+    f.comboHits = 4;
+    f.chainHits = 3;
+    f.chainTimer = 250;
+    f.throwLockout = 400;
+    f.projectileThreat = 1;
+  }
+  ResetPositions(0);
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE(s);
+    const Fighter& f = fighter[s];
+    EXPECT_EQ(f.y, kGroundY);
+    EXPECT_EQ(f.airborne, 0);
+    EXPECT_EQ(f.wallContact, 0);
+    EXPECT_EQ(f.multiHitDelay, 0);
+    EXPECT_EQ(f.attackStarted, 0);
+    EXPECT_EQ(f.airHits, 0);
+    EXPECT_EQ(f.airComboTimer, 0);
+    EXPECT_EQ(f.comboHits, 0);
+    EXPECT_EQ(f.chainHits, 0);
+    EXPECT_EQ(f.chainTimer, 0);
+    EXPECT_EQ(f.throwLockout, 0);
+    EXPECT_EQ(f.projectileThreat, 0);
+    EXPECT_EQ(f.state, "STAND");
+  }
+  ResetFightState();
 }
 
 // The menu by a pad: its keys are the player's (start is Return, the d-pad

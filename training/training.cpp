@@ -297,24 +297,7 @@ void ResetPositions(int place) {
     default: break;
   }
   auto put = [](Fighter& f, double x, bool facingRight) {
-    f.x = x;
-    f.y = kGroundY;
-    f.vx = f.vy = 0;
-    f.facing = facingRight ? 1 : 0;
-    f.airborne = 0;
-    f.pushMode = 0;
-    f.knockedDown = 0;
-    f.grabState = 0;
-    f.step = 1;
-    f.stepTimer = 100;
-    f.state = "STAND";
-    f.pose = 0;
-    f.drawAngle = 0;
-    f.hitsLanded = 0;
-    f.attackStrength = 0;
-    f.balance = 0;
-    f.invulnerable = 0;
-    f.comboHits = 0;
+    StandFighterAt(f, x, facingRight);
     f.health = f.healthShown = kFullHealth;
   };
   put(Human(), humanX, humanX < dummyX);

@@ -98,13 +98,44 @@ void Mark(MaskBuilder& b, const T& value) {
   X(roundsWon) X(selectCursor) X(selectConfirmed) X(entrySlot) X(entryMode) X(continueCount) X(entryTimer)  \
   X(entryName) X(statusLine) X(finalScore) X(finalFighter)
 // A record that grows without its list growing would hide a difference in
-// the new field: its size is pinned here, so the build says so. (Add the
-// field to the list above, then the new size here.)
-static_assert(sizeof(EngineState) == 120, "EngineState changed: update KVO_ENGINE_STATE_FIELDS");
-static_assert(sizeof(CabinetClock) == 32, "CabinetClock changed: update KVO_CABINET_CLOCK_FIELDS");
-static_assert(sizeof(PlayerInput) == 176, "PlayerInput changed: update KVO_PLAYER_INPUT_FIELDS");
-static_assert(sizeof(GameFlow) == 768, "GameFlow changed: update KVO_GAME_FLOW_FIELDS");
-static_assert(sizeof(GameSide) == 88, "GameSide changed: update KVO_GAME_SIDE_FIELDS");
+// the new field. So the build lays each record out again from its list alone
+// (in declaration order, every field at the next offset its alignment
+// allows) and asks for the record's own size: a field missing from the list
+// makes them differ (unless it hides in padding), whatever the sizes of the
+// fields, the roster's among them.
+namespace {
+
+struct FieldShape {
+  size_t size;
+  size_t align;
+};
+
+template <size_t N>
+constexpr size_t LaidOutSize(const FieldShape (&fields)[N], size_t recordAlign) {
+  size_t at = 0;
+  for (const FieldShape& f : fields) at = (at + f.align - 1) / f.align * f.align + f.size;
+  return (at + recordAlign - 1) / recordAlign * recordAlign;
+}
+
+} // namespace
+
+#define KVO_FIELD_SHAPE(field) FieldShape{sizeof(R::field), alignof(decltype(R::field))},
+#define KVO_CHECK_FIELD_LIST(Record, LIST)                                                 \
+  static_assert(                                                                         \
+      [] {                                                                               \
+        using R = Record;                                                                \
+        constexpr FieldShape shapes[] = {LIST(KVO_FIELD_SHAPE)};                         \
+        return LaidOutSize(shapes, alignof(R));                                          \
+      }() == sizeof(Record),                                                             \
+      #Record " has a field its list " #LIST " lacks: add it there")
+#define KVO_GAME_FLOW_AND_SIDES(X) KVO_GAME_FLOW_FIELDS(X) X(side)
+KVO_CHECK_FIELD_LIST(EngineState, KVO_ENGINE_STATE_FIELDS);
+KVO_CHECK_FIELD_LIST(CabinetClock, KVO_CABINET_CLOCK_FIELDS);
+KVO_CHECK_FIELD_LIST(PlayerInput, KVO_PLAYER_INPUT_FIELDS);
+KVO_CHECK_FIELD_LIST(GameFlow, KVO_GAME_FLOW_AND_SIDES);
+KVO_CHECK_FIELD_LIST(GameSide, KVO_GAME_SIDE_FIELDS);
+#undef KVO_CHECK_FIELD_LIST
+#undef KVO_FIELD_SHAPE
 #define KVO_DUEL_STATS_FIELDS(X) X(hitsThrown) X(hitsWon) X(damageDealt) X(damageTaken) X(timeFought)
 #define KVO_HIGH_SCORE_FIELDS(X) X(name) X(score) X(level) X(fighter)
 

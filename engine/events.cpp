@@ -26,21 +26,23 @@ bool QueueFrameErrand(void (*errand)(), std::string_view what) {
   return true;
 }
 
+SampleVoice CarryOutFrameEvent(const FrameEvent& e) {
+  switch (e.kind) {
+    case FrameEventKind::kLog: LogMessageNow(e.text.View()); break;
+    case FrameEventKind::kSound: return PlaySampleNow(e.text.View());
+    case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
+    case FrameEventKind::kStopMusic: StopMusicNow(); break;
+    case FrameEventKind::kErrand:
+      if (e.errand) e.errand();
+      break;
+  }
+  return {};
+}
+
 void PlayFrameEvents() {
   const int16_t capturing = frameEvents.capturing;
   frameEvents.capturing = 0;
-  for (int i = 0; i < frameEvents.count; ++i) {
-    const FrameEvent& e = frameEvents.event[i];
-    switch (e.kind) {
-      case FrameEventKind::kLog: LogMessageNow(e.text.View()); break;
-      case FrameEventKind::kSound: PlaySampleNow(e.text.View()); break;
-      case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
-      case FrameEventKind::kStopMusic: StopMusicNow(); break;
-      case FrameEventKind::kErrand:
-        if (e.errand) e.errand();
-        break;
-    }
-  }
+  for (int i = 0; i < frameEvents.count; ++i) CarryOutFrameEvent(frameEvents.event[i]);
   frameEvents.count = 0;
   frameEvents.capturing = capturing;
 }

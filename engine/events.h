@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/fixed_text.h"
+#include "engine/sound.h"
 
 enum class FrameEventKind : int16_t { kLog, kSound, kMusic, kStopMusic, kErrand };
 
@@ -39,6 +40,8 @@ bool QueueFrameEvent(FrameEventKind kind, std::string_view text, int loop = 0);
 // An errand of the game (a file saved, say) for after the step: false when no
 // step runs or the list is full, and the caller does it at once then.
 bool QueueFrameErrand(void (*errand)(), std::string_view what);
+// Carries out one event now; a sound gives the voice it sounds on.
+SampleVoice CarryOutFrameEvent(const FrameEvent& e);
 // Carries out the frame's events in order and empties the list.
 void PlayFrameEvents();
 // Empties the list without carrying anything out.

@@ -124,19 +124,6 @@ void Say(const std::string& text) { LogMessage(text); }
 
 uint32_t FrameTick(int frame) { return static_cast<uint32_t>(static_cast<int64_t>(frame) * 1000 / 60); }
 
-SampleVoice CarryOut(const FrameEvent& e) {
-  switch (e.kind) {
-    case FrameEventKind::kLog: LogMessageNow(e.text.View()); break;
-    case FrameEventKind::kSound: return PlaySampleNow(e.text.View());
-    case FrameEventKind::kMusic: PlayMusicNow(e.text.View(), e.loop); break;
-    case FrameEventKind::kStopMusic: StopMusicNow(); break;
-    case FrameEventKind::kErrand:
-      if (e.errand) e.errand();
-      break;
-  }
-  return {};
-}
-
 void StepGame(int frame, uint16_t side1, uint16_t side2, bool again) {
   static const bool noKeys[kVirtualKeyCount] = {};
   HoldPlayerControls(side1, side2);
@@ -146,7 +133,7 @@ void StepGame(int frame, uint16_t side1, uint16_t side2, bool again) {
   ReleasePlayerControls();
   // What the step asked for: a re-stepped frame plays only the events its
   // earlier step did not, and stops a sound the correction took away.
-  static const StepEventActions actions{CarryOut, StopSampleVoice};
+  static const StepEventActions actions{CarryOutFrameEvent, StopSampleVoice};
   PlayStepEvents(slotEvents[StateSlot(frame)], frameEvents, again, actions);
   DropFrameEvents();
 }

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "engine/config.h"
+#include "engine/data_values.h"
 #include "engine/engine.h"
 #include "engine/events.h"
 #include "engine/hooks.h"
@@ -111,10 +111,7 @@ void (*gameRender)() = nullptr;
 void (*gameShutDown)() = nullptr;
 std::string netUsage;
 
-double NowMs() {
-  using namespace std::chrono;
-  return static_cast<double>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count()) / 1000.0;
-}
+double NowMs() { return static_cast<double>(PlatformMicroseconds()) / 1000.0; }
 
 // To the log (which a headless run also writes on standard error).
 void Say(const std::string& text) { LogMessage(text); }
@@ -327,12 +324,32 @@ void EndLink(const std::string& text, bool quit) {
   }
 }
 
+// The link ends before it was made: the reason stays on screen a while.
+void EndBeforeLink(const std::string& text) {
+  net.phase = Phase::kEnded;
+  net.endText = text;
+  net.endedAt = NowMs();
+  if (PlatformIsHeadless()) RunnerStop(1, "");
+}
+
+// The joiner turns the host down.
+void RefuseHost(ENetPeer* from, const std::string& why) {
+  Say("refused the host: " + why);
+  SendRefusal(from, why);
+  EndBeforeLink("refused: " + why);
+}
+
+// The host waits for another cabinet to join.
+void BackToWaiting() {
+  net.peer = nullptr;
+  net.phase = Phase::kWaiting;
+}
+
 void HandleHandshake(ENetPeer* from, const NetMessage& m) {
   if (net.options.mode == Mode::kHost) {
     if (m.kind == NetMessageKind::kRefuse) {
       Say("the other cabinet refused: " + std::string(m.reason.View()));
-      net.peer = nullptr;
-      net.phase = Phase::kWaiting;
+      BackToWaiting();
       if (PlatformIsHeadless()) RunnerStop(1, "");
       return;
     }
@@ -346,8 +363,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
     if (!why.empty()) {
       Say("refused the cabinet that joined: " + why);
       SendRefusal(from, why);
-      net.peer = nullptr;
-      net.phase = Phase::kWaiting;
+      BackToWaiting();
       if (PlatformIsHeadless()) RunnerStop(1, "");
       return;
     }
@@ -365,11 +381,8 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
   // The joiner.
   if (m.kind == NetMessageKind::kRefuse) {
     Say("the host refused: " + std::string(m.reason.View()));
-    net.phase = Phase::kEnded;
-    net.endText = "refused: " + std::string(m.reason.View());
-    net.endedAt = NowMs();
     enet_peer_disconnect_later(from, 0);
-    if (PlatformIsHeadless()) RunnerStop(1, "");
+    EndBeforeLink("refused: " + std::string(m.reason.View()));
     return;
   }
   if (m.kind == NetMessageKind::kChallenge) {
@@ -377,12 +390,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
     if (why.empty() && m.passwordWanted == 1 && net.settings.password.empty())
       why = "the host asks for a net password (kvo.conf \"net password\")";
     if (!why.empty()) {
-      Say("refused the host: " + why);
-      SendRefusal(from, why);
-      net.phase = Phase::kEnded;
-      net.endText = "refused: " + why;
-      net.endedAt = NowMs();
-      if (PlatformIsHeadless()) RunnerStop(1, "");
+      RefuseHost(from, why);
       return;
     }
     std::memcpy(net.theirNonce, m.nonce, kNonceSize);
@@ -403,13 +411,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
       uint8_t expected[kProofSize];
       Proof("host", expected, net.theirNonce, net.ownNonce);
       if (!SameProof(expected, m.proof)) {
-        const std::string why = "the host does not know the net password";
-        Say("refused the host: " + why);
-        SendRefusal(from, why);
-        net.phase = Phase::kEnded;
-        net.endText = "refused: " + why;
-        net.endedAt = NowMs();
-        if (PlatformIsHeadless()) RunnerStop(1, "");
+        RefuseHost(from, "the host does not know the net password");
         return;
       }
     }
@@ -509,8 +511,7 @@ void Service(uint32_t waitMs) {
           if (net.phase == Phase::kLinked) {
             if (!net.finishing) EndLink("the other side left", false);
           } else if (net.options.mode == Mode::kHost && net.phase == Phase::kHandshake) {
-            net.peer = nullptr;
-            net.phase = Phase::kWaiting;
+            BackToWaiting();
           } else if (net.options.mode == Mode::kJoin && (net.phase == Phase::kConnecting || net.phase == Phase::kHandshake)) {
             net.peer = nullptr;  // no answer yet: tried again below
             net.phase = Phase::kConnecting;
@@ -705,11 +706,8 @@ void DriveFrame() {
       if (net.options.mode == Mode::kJoin && net.phase == Phase::kConnecting && net.peer == nullptr) {
         const double now = NowMs();
         if (now - net.connectStarted > 15000) {
-          net.phase = Phase::kEnded;
-          net.endText = "NO CABINET ANSWERS";
-          net.endedAt = now;
           Say("no cabinet answers at " + net.options.address + ":" + std::to_string(net.options.port));
-          if (PlatformIsHeadless()) RunnerStop(1, "");
+          EndBeforeLink("NO CABINET ANSWERS");
         } else if (now - net.lastTry > 500) {
           net.lastTry = now;
           ConnectToHost();
@@ -863,17 +861,12 @@ int ParseNetOption(const std::vector<std::string>& args, size_t index, std::stri
   return 0;
 }
 
-std::string ReadWholeFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void ApplyNetOptions() {
   if (gameApplyOptions) gameApplyOptions();
   if (net.options.mode == Mode::kOff) return;
-  net.settings = ReadNetSettings(ReadWholeFile("kvo.conf"));
+  std::string settingsText;  // no kvo.conf: the link's defaults
+  ReadDataFile("kvo.conf", settingsText);
+  net.settings = ReadNetSettings(settingsText);
   net.infoShown = net.settings.info == 1;
   net.rulesHash = RulesHash();
   net.seed = cabinetClock.startSeed;

@@ -2,6 +2,9 @@
 
 namespace {
 
+// Where a checked frame's checksum is kept in the ring.
+int CheckSlot(int frame) { return (frame / kCheckEvery) % kCheckRing; }
+
 uint16_t PredictedRemote(const RollbackSession& s, int frame) {
   if (frame <= s.remoteInputFrame) return s.remoteInput[InputIndex(frame)];
   return s.remoteInputFrame > 0 ? s.remoteInput[InputIndex(s.remoteInputFrame)] : 0;
@@ -17,8 +20,8 @@ void Step(RollbackSession& s, const SessionGame& game, int frame, bool again) {
 }
 
 void Compare(RollbackSession& s, int frame) {
-  const Checkpoint& own = s.ownChecks[(frame / kCheckEvery) % kCheckRing];
-  const Checkpoint& their = s.theirChecks[(frame / kCheckEvery) % kCheckRing];
+  const Checkpoint& own = s.ownChecks[CheckSlot(frame)];
+  const Checkpoint& their = s.theirChecks[CheckSlot(frame)];
   if (own.frame != frame || their.frame != frame) return;
   s.checksCompared += 1;
   if (own.sum != their.sum && s.desyncFrame == 0) s.desyncFrame = frame;
@@ -31,7 +34,7 @@ void Confirm(RollbackSession& s, const SessionGame& game) {
     const int f = ++s.confirmedFrame;
     if (game.confirmed) game.confirmed(f, StateSlot(f));
     if (f % kCheckEvery == 0 && game.checksum) {
-      s.ownChecks[(f / kCheckEvery) % kCheckRing] = Checkpoint{f, game.checksum(StateSlot(f))};
+      s.ownChecks[CheckSlot(f)] = Checkpoint{f, game.checksum(StateSlot(f))};
       Compare(s, f);
     }
   }
@@ -94,7 +97,7 @@ void SessionReceive(RollbackSession& s, const SessionGame& game, uint32_t first,
 void SessionTheirCheck(RollbackSession& s, uint32_t frame, uint64_t sum) {
   if (frame == 0 || frame % kCheckEvery != 0 || frame > static_cast<uint32_t>(s.confirmedFrame) + kInputRing * 8u) return;
   const int f = static_cast<int>(frame);
-  Checkpoint& their = s.theirChecks[(f / kCheckEvery) % kCheckRing];
+  Checkpoint& their = s.theirChecks[CheckSlot(f)];
   if (their.frame == f && their.sum == sum) return;  // told again: compared already
   their = Checkpoint{f, sum};
   Compare(s, f);
@@ -103,7 +106,7 @@ void SessionTheirCheck(RollbackSession& s, uint32_t frame, uint64_t sum) {
 Checkpoint SessionLatestCheck(const RollbackSession& s) {
   const int f = s.confirmedFrame / kCheckEvery * kCheckEvery;
   if (f == 0) return Checkpoint{};
-  return s.ownChecks[(f / kCheckEvery) % kCheckRing];
+  return s.ownChecks[CheckSlot(f)];
 }
 
 uint16_t SessionControls(const RollbackSession& s, int side, int frame) {

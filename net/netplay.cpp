@@ -182,30 +182,35 @@ void Confirmed(int frame, int slot) {
 // ---------------------------------------------------------------------------
 // Sending.
 
-void Send(const NetMessage& m, bool reliable) {
-  if (!net.peer) return;
+// A reliable message goes on the handshake channel, an unreliable one (the
+// controls) on the input channel.
+void SendOn(ENetPeer* peer, const NetMessage& m, bool reliable) {
+  if (!peer) return;
   uint8_t bytes[kMaxNetMessageSize];
   const size_t size = EncodeNetMessage(m, bytes);
   ENetPacket* packet = enet_packet_create(bytes, size, reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
   if (!packet) return;
-  if (enet_peer_send(net.peer, reliable ? kChannelHandshake : kChannelInput, packet) != 0) enet_packet_destroy(packet);
-}
-
-void SendTo(ENetPeer* peer, const NetMessage& m) {
-  uint8_t bytes[kMaxNetMessageSize];
-  const size_t size = EncodeNetMessage(m, bytes);
-  ENetPacket* packet = enet_packet_create(bytes, size, ENET_PACKET_FLAG_RELIABLE);
-  if (packet && enet_peer_send(peer, kChannelHandshake, packet) != 0) enet_packet_destroy(packet);
+  if (enet_peer_send(peer, reliable ? kChannelHandshake : kChannelInput, packet) != 0) enet_packet_destroy(packet);
 }
 
 void SendRefusal(ENetPeer* peer, const std::string& reason) {
   NetMessage m;
   m.kind = NetMessageKind::kRefuse;
   m.reason = reason;
-  SendTo(peer, m);
+  SendOn(peer, m, true);
   enet_host_flush(net.host);
   enet_peer_disconnect_later(peer, 0);
 }
+
+// How many frames this side runs ahead of the other, allowing for the time
+// its frame number took to come.
+double FramesAhead() {
+  const double rttFrames = net.rttMs / kFrameMs;
+  return net.session.frame - (net.theirFrame + rttFrames / 2);
+}
+
+// A time (NowMs) as the 32-bit stamp a message carries.
+uint32_t ClockStamp(double ms) { return static_cast<uint32_t>(static_cast<uint64_t>(ms) & 0xFFFFFFFFu); }
 
 void SendInputs() {
   if (!net.peer || net.phase != Phase::kLinked) return;
@@ -222,19 +227,18 @@ void SendInputs() {
   for (int i = 0; i < count; ++i) m.input[i] = s.localInput[InputIndex(first + i)];
   m.ackFrame = static_cast<uint32_t>(s.remoteInputFrame);
   m.frame = static_cast<uint32_t>(s.frame);
-  const double rttFrames = net.rttMs / kFrameMs;
-  const double advantage = s.frame - (net.theirFrame + rttFrames / 2);
+  const double advantage = FramesAhead();
   m.advantage = static_cast<int8_t>(advantage > 100 ? 100 : advantage < -100 ? -100 : advantage);
   const Checkpoint check = SessionLatestCheck(s);
   m.checkFrame = static_cast<uint32_t>(check.frame);
   m.checkSum = check.sum;
   const double now = NowMs();
-  m.stamp = static_cast<uint32_t>(static_cast<uint64_t>(now) & 0xFFFFFFFFu);
+  m.stamp = ClockStamp(now);
   if (m.stamp == 0) m.stamp = 1;
   m.echo = net.theirStamp;
   const double age = net.theirStamp ? now - net.theirStampAt : 0;
   m.echoAge = static_cast<uint16_t>(age < 0 ? 0 : age > 65535 ? 65535 : age);
-  Send(m, false);
+  SendOn(net.peer, m, false);
 }
 
 void SendBye(uint8_t reason) {
@@ -242,7 +246,7 @@ void SendBye(uint8_t reason) {
   NetMessage m;
   m.kind = NetMessageKind::kBye;
   m.byeReason = reason;
-  Send(m, true);
+  SendOn(net.peer, m, true);
   enet_host_flush(net.host);
 }
 
@@ -345,6 +349,19 @@ void BackToWaiting() {
   net.phase = Phase::kWaiting;
 }
 
+// What each cabinet tells of itself in the handshake: the host's challenge,
+// the joiner's hello.
+NetMessage Introduction(NetMessageKind kind) {
+  NetMessage m;
+  m.kind = kind;
+  m.protocol = kNetProtocolVersion;
+  m.build = BuildVersion();
+  m.rulesHash = net.rulesHash;
+  m.name = OwnName();
+  std::memcpy(m.nonce, net.ownNonce, kNonceSize);
+  return m;
+}
+
 void HandleHandshake(ENetPeer* from, const NetMessage& m) {
   if (net.options.mode == Mode::kHost) {
     if (m.kind == NetMessageKind::kRefuse) {
@@ -373,7 +390,7 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
     w.kind = NetMessageKind::kWelcome;
     w.seed = net.seed;
     if (!net.settings.password.empty()) Proof("host", w.proof, net.ownNonce, net.theirNonce);
-    SendTo(from, w);
+    SendOn(from, w, true);
     enet_host_flush(net.host);
     StartSession();
     return;
@@ -395,15 +412,9 @@ void HandleHandshake(ENetPeer* from, const NetMessage& m) {
     }
     std::memcpy(net.theirNonce, m.nonce, kNonceSize);
     net.theirName = std::string(m.name.View());
-    NetMessage h;
-    h.kind = NetMessageKind::kHello;
-    h.protocol = kNetProtocolVersion;
-    h.build = BuildVersion();
-    h.rulesHash = net.rulesHash;
-    h.name = OwnName();
-    std::memcpy(h.nonce, net.ownNonce, kNonceSize);
+    NetMessage h = Introduction(NetMessageKind::kHello);
     if (!net.settings.password.empty()) Proof("join", h.proof, net.theirNonce, net.ownNonce);
-    SendTo(from, h);
+    SendOn(from, h, true);
     return;
   }
   if (m.kind == NetMessageKind::kWelcome) {
@@ -437,7 +448,7 @@ void HandleInput(const NetMessage& m) {
     net.theirStampAt = NowMs();
   }
   if (m.echo != 0) {
-    const uint32_t now = static_cast<uint32_t>(static_cast<uint64_t>(NowMs()) & 0xFFFFFFFFu);
+    const uint32_t now = ClockStamp(NowMs());
     const double sample = static_cast<double>(static_cast<int32_t>(now - m.echo)) - m.echoAge;
     if (sample >= 0 && sample < 10000) net.rttMs = net.rttMs == 0 ? sample : net.rttMs * 0.9 + sample * 0.1;
   }
@@ -484,16 +495,10 @@ void Service(uint32_t waitMs) {
           if (net.phase == Phase::kWaiting && net.peer == nullptr) {
             net.peer = event.peer;
             net.phase = Phase::kHandshake;
-            NetMessage c;
-            c.kind = NetMessageKind::kChallenge;
-            c.protocol = kNetProtocolVersion;
-            c.build = BuildVersion();
-            c.rulesHash = net.rulesHash;
-            c.name = OwnName();
             FreshNonce(net.ownNonce);
-            std::memcpy(c.nonce, net.ownNonce, kNonceSize);
+            NetMessage c = Introduction(NetMessageKind::kChallenge);
             c.passwordWanted = net.settings.password.empty() ? 0 : 1;
-            SendTo(event.peer, c);
+            SendOn(event.peer, c, true);
           } else {
             // A second cabinet while one is linked (or shaking hands).
             SendRefusal(event.peer, "this cabinet is already linked");
@@ -661,9 +666,7 @@ void RunLinkedFrame() {
     // Time sync: the side that runs ahead of the other gives up a little
     // time each frame until they are level.
     if (net.options.mode != Mode::kLocal) {
-      const double rttFrames = net.rttMs / kFrameMs;
-      const double ours = s.frame - (net.theirFrame + rttFrames / 2);
-      if ((ours - net.theirAdvantage) / 2 >= 1) net.nextFrameAt += period / 4;
+      if ((FramesAhead() - net.theirAdvantage) / 2 >= 1) net.nextFrameAt += period / 4;
     }
   }
   SendInputs();

@@ -2,9 +2,12 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -53,9 +56,6 @@ struct NetOptions {
   double rateHz = 60;       // --net-rate: real frames per second (headless tests may hurry)
   std::string localScript;  // --net-local: side 2's keys, for a run without a link
 };
-
-// The events of one stepped frame, kept with its saved state: a frame
-// stepped again plays only what its earlier step did not.
 
 struct Net {
   NetOptions options;
@@ -303,7 +303,6 @@ void StartSession();
 
 void EndLink(const std::string& text, bool quit) {
   if (net.phase == Phase::kEnded || net.phase == Phase::kOff) return;
-  const bool wasLinked = net.phase == Phase::kLinked;
   net.phase = Phase::kEnded;
   net.endText = text;
   net.endedAt = NowMs();
@@ -313,7 +312,6 @@ void EndLink(const std::string& text, bool quit) {
     enet_peer_disconnect_later(net.peer, 0);
     enet_host_flush(net.host);
   }
-  (void)wasLinked;
   if (PlatformIsHeadless()) {
     // A headless cabinet has nobody to show it to: the run ends here, as a
     // quit does (files saved).
@@ -437,7 +435,6 @@ void HandleInput(const NetMessage& m) {
     ++net.badPackets;  // acknowledges controls never sent
     return;
   }
-  net.lastHeard = NowMs();
   SessionReceive(s, net.game, m.firstFrame, m.count, m.input);
   if (static_cast<int32_t>(m.ackFrame) > net.theirAck) net.theirAck = static_cast<int32_t>(m.ackFrame);
   net.theirFrame = static_cast<int32_t>(m.frame);
@@ -530,13 +527,12 @@ void Service(uint32_t waitMs) {
   if (result < 0) ++net.badPackets;
 }
 
-bool ConnectToHost() {
+void ConnectToHost() {
   ENetAddress address;
-  if (enet_address_set_host(&address, net.options.address.c_str()) != 0) return false;
+  if (enet_address_set_host(&address, net.options.address.c_str()) != 0) return;
   address.port = static_cast<enet_uint16>(net.options.port);
   net.peer = enet_host_connect(net.host, &address, 2, 0);
   if (net.peer) enet_peer_timeout(net.peer, 0, 3000, 5000);
-  return net.peer != nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -547,12 +543,12 @@ void StartSession() {
   // The statistics and high scores gathered while this cabinet waited
   // (demonstration fights count) are kept: only the game starts afresh.
   static DuelStats keptStats;
-  static HighScoreEntry keptScores[11];
+  static HighScoreEntry keptScores[std::size(highScores)];
   keptStats = duelStats;
-  for (int i = 0; i < 11; ++i) keptScores[i] = highScores[i];
+  std::copy(std::begin(highScores), std::end(highScores), keptScores);
   LoadState(bootState);
   duelStats = keptStats;
-  for (int i = 0; i < 11; ++i) highScores[i] = keptScores[i];
+  std::copy(std::begin(keptScores), std::end(keptScores), highScores);
   StartRandom(net.seed);
   engine.firstFrame = 1;
   engine.quitRequested = quit;
@@ -585,9 +581,7 @@ uint16_t LocalControls(int frame) {
 uint16_t LocalSide2Controls(int frame) {
   std::array<bool, kVirtualKeyCount> down{};
   KeysForFrame(net.localEntries, frame, down);
-  bool keys[kVirtualKeyCount];
-  for (int i = 0; i < kVirtualKeyCount; ++i) keys[i] = down[static_cast<size_t>(i)];
-  PlatformHoldInput(keys, 0);
+  PlatformHoldInput(down.data(), 0);
   const uint16_t word = SampleControls(1);
   PlatformReleaseInput();
   return word;
@@ -883,7 +877,6 @@ void ApplyNetOptions() {
   TraceConfirmedFramesOnly(true);
   gameHooks.driveFrame = DriveFrame;
   if (net.options.mode == Mode::kLocal) {
-    net.seed = cabinetClock.startSeed;
     StartSession();
     return;
   }

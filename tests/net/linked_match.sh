@@ -133,14 +133,15 @@ done
 clean() { sed -E 's/"music(Stream|Loop|Quiet)":[^,}]*,?//g' "$1"; }
 lines=$(wc -l <"$work/host.trace")
 [ "$lines" = $frames ] || fail "the host traced $lines confirmed frames, not $frames"
-cmp -s <(clean "$work/host.trace") <(clean "$work/join.trace") || {
-  first=$(cmp <(clean "$work/host.trace") <(clean "$work/join.trace") | sed -n 's/.*line \([0-9]*\).*/\1/p')
-  fail "the two sides' confirmed frames differ from line $first"
+# Fails with WHAT and the first differing line unless the two traces agree.
+same_traces() {
+  local a=$1 b=$2 what=$3 first
+  cmp -s <(clean "$a") <(clean "$b") && return
+  first=$(cmp <(clean "$a") <(clean "$b") | sed -n 's/.*line \([0-9]*\).*/\1/p')
+  fail "$what from line $first"
 }
-cmp -s <(clean "$work/host.trace") <(clean "$work/offline.trace") || {
-  first=$(cmp <(clean "$work/host.trace") <(clean "$work/offline.trace") | sed -n 's/.*line \([0-9]*\).*/\1/p')
-  fail "the linked game differs from the run without a link from line $first"
-}
+same_traces "$work/host.trace" "$work/join.trace" "the two sides' confirmed frames differ"
+same_traces "$work/host.trace" "$work/offline.trace" "the linked game differs from the run without a link"
 # A whole match was played: some side won two rounds.
 winner=$(grep -o 'side [12] won the linked match' "$work/host.trace" | head -1 | cut -c6)
 [ -n "$winner" ] || fail "no side won the match in $frames frames"

@@ -42,30 +42,17 @@ uint32_t NextRandom() {
   return x;
 }
 
-// The poll's own stepping of a word, so the dummy's words read like a
-// player's: first frame 1, then 2; turning passes through the first-frame
-// value and 0.
-int16_t StepDirection(int16_t word, int want) {
-  if (want < 0) return word - 1 < -1 ? -2 : static_cast<int16_t>(word - 1);
-  if (want > 0) return word + 1 > 1 ? 2 : static_cast<int16_t>(word + 1);
-  return 0;
-}
-
-int16_t StepButton(int16_t word, bool down) {
-  if (!down) return 0;
-  return word >= 1 ? 2 : 1;
-}
-
 void SetDummyWords(int x, int y, const bool buttons[6]) {
   PlayerInput& in = DummyInput();
-  in.stickX = StepDirection(in.stickX, x);
-  in.stickY = StepDirection(in.stickY, y);
+  // The poll's own stepping, so the dummy's words read like a player's.
+  in.stickX = StepDirection(in.stickX, x < 0, x > 0);
+  in.stickY = StepDirection(in.stickY, y < 0, y > 0);
   bool any = false;
   for (int b = 1; b <= 6; ++b) {
-    in.button[b] = StepButton(in.button[b], buttons[b - 1]);
+    in.button[b] = CapHeld(StepButton(in.button[b], buttons[b - 1]));
     any = any || buttons[b - 1];
   }
-  in.anyButton = any ? static_cast<int16_t>(in.anyButton >= 2 ? 3 : in.anyButton + 1) : 0;
+  in.anyButton = StepAnyButton(in.anyButton, any);
   in.startButton = 0;
   in.coinButton = 0;
 }
@@ -79,7 +66,7 @@ void SetDummyRecorded(const RecordedInput& r, bool mirror) {
     in.button[b] = r.button[b - 1];
     any = any || r.button[b - 1] > 0;
   }
-  in.anyButton = any ? static_cast<int16_t>(in.anyButton >= 2 ? 3 : in.anyButton + 1) : 0;
+  in.anyButton = StepAnyButton(in.anyButton, any);
   in.startButton = 0;
   in.coinButton = 0;
 }

@@ -260,8 +260,6 @@ void ChangeValue(int row, int by) {
 
 } // namespace
 
-void LeaveTrainingForSelect();
-
 void UpdateTrainingMenu() {
   if (training.moveListPage == 1) {
     if (Moved(&PlayerInput::stickY, -1) && training.moveListTop > 0) training.moveListTop -= 1;

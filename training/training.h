@@ -11,8 +11,6 @@
 
 #include "fighters/framedata.h"
 
-class JsonOut;
-
 enum DummyAction : int16_t {
   kDummyStand,
   kDummyCrouch,
@@ -150,6 +148,11 @@ void StopTraining();
 void UpdateTraining();
 // The fight's picture and the mode's (menu, input display, frame meter).
 void DrawTraining();
+// The mode's pictures over the fight (menu, move list, input display, frame
+// meter), or an ordinary fight's input display.
+void DrawTrainingOverlays();
+// Ends the mode and opens fighter select, as after a credit.
+void LeaveTrainingForSelect();
 // Both fighters to a place: centre, a corner, or swapped sides.
 void ResetPositions(int place);
 // The menu from the players' input words (keys or a pad).
@@ -182,6 +185,5 @@ int ParseTrainingOption(const std::vector<std::string>& args, size_t index, std:
 // fight's handlers (the input display and pause overlay of ordinary fights),
 // the trace. Call after InstallGameHooks.
 void InstallTrainingHooks();
-void TraceTrainingSection(JsonOut& out);
 // Everything back to the start-up values (tests).
 void ResetTraining();

@@ -19,8 +19,6 @@
 #include "game/screens.h"
 #include "training/training.h"
 
-void DrawTrainingOverlays();
-
 namespace {
 
 QuickFight trainingRequest;

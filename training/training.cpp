@@ -229,6 +229,10 @@ void StartPlayback() {
 
 } // namespace
 
+void RestartChosenPlayback() {
+  if (training.dummyAction == kDummyPlaybackOnce || training.dummyAction == kDummyPlaybackLoop) StartPlayback();
+}
+
 void ToggleRecording() {
   if (training.recording == 0) {
     training.recording = 1;
@@ -296,7 +300,7 @@ void ResetPositions(int place) {
   engine.timeScale = 1.0;
   training.calmMs = 0;
   training.blockArmed = 0;
-  if (training.dummyAction == kDummyPlaybackOnce || training.dummyAction == kDummyPlaybackLoop) StartPlayback();
+  RestartChosenPlayback();
   ResetFrameMeter();
 }
 

@@ -159,6 +159,11 @@ void ResetPositions(int place);
 void UpdateTrainingMenu();
 // Starts or stops recording the dummy (player 1's controls move it).
 void ToggleRecording();
+// With a playback chosen for the dummy, plays the recording from its start.
+void RestartChosenPlayback();
+// The move list page's controls: a line up or down, or the other side's
+// moves from the top.
+void ScrollMoveList(bool up, bool down, bool otherSide);
 
 // ---- The widgets (also in ordinary fights) ---------------------------------
 

@@ -77,15 +77,7 @@ void SignText(double x, double y, std::string_view text, int colour, int outline
 
 void Text(double x, double y, std::string_view text, int colour) { SignText(x, y, text, colour, 1, kScale, kColumns, kRows); }
 
-// The cursor: an arrow head pointing at the text cell (x, y).
-void Cursor(double x, double y) {
-  const double cw = CellW(kColumns), ch = CellH(kRows);
-  const double left = x * cw + 1, right = (x + 1) * cw - 2, top = y * ch + 2, bottom = (y + 1) * ch - 4;
-  const double middle = (top + bottom) / 2;
-  DrawLine(left, top, right, middle, 14, 0);
-  DrawLine(right, middle, left, bottom, 14, 0);
-  DrawLine(left, bottom, left, top, 14, 0);
-}
+void Cursor(double x, double y) { DrawTextCursor(x, y, kColumns, kRows); }
 
 // A dark panel with a frame, in canvas units.
 void Panel(double left, double top, double right, double bottom) {
@@ -212,7 +204,7 @@ bool Chosen() {
 }
 bool Back() { return PressedAny(2) || PressedAny(5); }
 
-void Cycle(int16_t& value, int count, int by) { value = static_cast<int16_t>(((value + by) % count + count) % count); }
+void Cycle(int16_t& value, int count, int by) { value = WrappedChoice(value + by, count); }
 
 void CloseMenu() {
   training.menuOpen = 0;

@@ -404,8 +404,7 @@ void DrawSettings() {
     Text(19, y, SettingValueText(i, service.value[i]), service.value[i] != service.original[i] ? 14 : 10);
     Text(25, y, SettingValueText(i, rule.fallback), 7);
     if (s.onOff != 1)
-      Text(34, y, FormatNumber(std::max(rule.tuneLowest, rule.lowest)) + " TO " +
-                      FormatNumber(std::min(rule.tuneHighest, rule.highest)), 7);
+      Text(34, y, FormatNumber(TuneLowest(rule)) + " TO " + FormatNumber(TuneHighest(rule)), 7);
     if (s.atOnce != 1 && service.value[i] != service.original[i]) Text(47, y, "ON NEXT START", 13);
   }
   DrawFooter("STICK LEFT RIGHT CHANGES. BUTTON 2 BACK");

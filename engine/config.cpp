@@ -223,12 +223,14 @@ double RoundSettingValue(const SettingRule& rule, double value) {
   }
 }
 
+double TuneLowest(const SettingRule& rule) { return std::max(rule.tuneLowest, rule.lowest); }
+double TuneHighest(const SettingRule& rule) { return std::min(rule.tuneHighest, rule.highest); }
+
 double StepSettingValue(const SettingRule& rule, double value, int direction) {
   double next = value + (direction < 0 ? -rule.step : direction > 0 ? rule.step : 0);
   // Decimal steps stay on tenths so 0.1 + 0.2 stays 0.3.
   next = RoundSettingValue(rule, std::round(next * 10) / 10);
-  const double low = std::max(rule.tuneLowest, rule.lowest), high = std::min(rule.tuneHighest, rule.highest);
-  return std::clamp(next, low, high);
+  return std::clamp(next, TuneLowest(rule), TuneHighest(rule));
 }
 
 double SettingValueNow(const SettingRule& rule) {

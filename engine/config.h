@@ -47,6 +47,9 @@ struct SettingRule {
   double fallback = 0;
   double tuneLowest = 0, tuneHighest = 1, step = 1;
 };
+// The ends of the tuning range: never past what a line may give.
+double TuneLowest(const SettingRule& rule);
+double TuneHighest(const SettingRule& rule);
 // The number as the rule rounds it.
 double RoundSettingValue(const SettingRule& rule, double value);
 // The value one step up (+1) or down (-1): rounded by the rule and kept in

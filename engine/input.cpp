@@ -16,25 +16,6 @@ namespace {
 bool controlsHeld = false;
 uint16_t heldControls[3] = {};
 
-bool ControlDown(int p, int vk, uint16_t bit) {
-  if (controlsHeld) return (heldControls[p] & bit) != 0;
-  return PlatformKeyDown(vk);
-}
-
-// The word of a direction pair: the negative key wins; each frame moves the
-// word one step towards -2 or +2, so turning straight from one side to the
-// other passes through the first-frame value and 0.
-int16_t StepDirection(int16_t word, bool negativeDown, bool positiveDown) {
-  if (negativeDown) return word - 1 < -1 ? -2 : static_cast<int16_t>(word - 1);
-  if (positiveDown) return word + 1 > 1 ? 2 : static_cast<int16_t>(word + 1);
-  return 0;
-}
-
-// A button word: counts up while the key is down, 0 when it is up.
-int16_t StepButton(int16_t word, bool down) { return down ? static_cast<int16_t>(word + 1) : 0; }
-
-int16_t CapHeld(int16_t word) { return word > 1 ? 2 : word; }
-
 // Rounds to the nearest whole number, halves to even, kept inside 32 bits.
 int32_t RoundHalfEven32(double value) {
   if (!(value == value)) return 0;
@@ -46,22 +27,22 @@ int32_t RoundHalfEven32(double value) {
   return static_cast<int32_t>(whole);
 }
 
-void ReadKeyboard(PlayerInput& p, const PlayerKeySet& keys, int set) {
-  p.stickX = StepDirection(p.stickX, ControlDown(set, keys.left, kInputBitLeft), ControlDown(set, keys.right, kInputBitRight));
-  p.stickY = StepDirection(p.stickY, ControlDown(set, keys.up, kInputBitUp), ControlDown(set, keys.down, kInputBitDown));
-  for (int n = 1; n <= 6; ++n)
-    p.button[n] = StepButton(p.button[n], ControlDown(set, keys.button[n], static_cast<uint16_t>(kInputBitButton1 << (n - 1))));
-  p.coinButton = StepButton(p.coinButton, ControlDown(set, keys.coin, kInputBitCoin));
-  p.startButton = StepButton(p.startButton, ControlDown(set, keys.start, kInputBitStart));
+void ReadKeyboard(PlayerInput& p, int set) {
+  const uint16_t word = controlsHeld ? heldControls[set] : SampleControls(set);
+  auto down = [word](uint16_t bit) { return (word & bit) != 0; };
+  p.stickX = StepDirection(p.stickX, down(kInputBitLeft), down(kInputBitRight));
+  p.stickY = StepDirection(p.stickY, down(kInputBitUp), down(kInputBitDown));
+  for (int n = 1; n <= 6; ++n) p.button[n] = StepButton(p.button[n], down(ButtonBit(n)));
+  p.coinButton = StepButton(p.coinButton, down(kInputBitCoin));
+  p.startButton = StepButton(p.startButton, down(kInputBitStart));
   for (int n = 1; n <= 6; ++n) p.button[n] = CapHeld(p.button[n]);
   p.coinButton = CapHeld(p.coinButton);
   p.startButton = CapHeld(p.startButton);
 
-  p.anyButton = CapHeld(p.anyButton);
   bool anyDown = false;
   for (int n = 1; n <= 6; ++n)
     if (p.button[n] > 0) anyDown = true;
-  p.anyButton = anyDown ? static_cast<int16_t>(p.anyButton + 1) : 0;
+  p.anyButton = StepAnyButton(p.anyButton, anyDown);
 }
 
 void AppendSymbol(PlayerInput& p, char symbol) {
@@ -93,6 +74,20 @@ void UpdateLogs(PlayerInput& p) {
 
 } // namespace
 
+int16_t StepDirection(int16_t word, bool negativeDown, bool positiveDown) {
+  if (negativeDown) return word - 1 < -1 ? -2 : static_cast<int16_t>(word - 1);
+  if (positiveDown) return word + 1 > 1 ? 2 : static_cast<int16_t>(word + 1);
+  return 0;
+}
+
+int16_t StepButton(int16_t word, bool down) { return down ? static_cast<int16_t>(word + 1) : 0; }
+
+int16_t CapHeld(int16_t word) { return word > 1 ? 2 : word; }
+
+int16_t StepAnyButton(int16_t word, bool anyDown) {
+  return anyDown ? static_cast<int16_t>(CapHeld(word) + 1) : 0;
+}
+
 void InitInputDevices() {
   for (int p = 1; p <= 2; ++p) {
     player[p] = PlayerInput{};
@@ -108,8 +103,8 @@ void PollInput() {
   if (PlatformKeyDown(VK_ALT_KEY) && PlatformKeyDown(VK_F4_KEY)) engine.quitRequested = 1;
 
   for (int p = 1; p <= 2; ++p) {
-    if (player[p].inputDevice == "KEYBOARD1") ReadKeyboard(player[p], playerKeySets[1], 1);
-    else if (player[p].inputDevice == "KEYBOARD2") ReadKeyboard(player[p], playerKeySets[2], 2);
+    if (player[p].inputDevice == "KEYBOARD1") ReadKeyboard(player[p], 1);
+    else if (player[p].inputDevice == "KEYBOARD2") ReadKeyboard(player[p], 2);
     // "JOYSTICK1" and "NONE" read nothing: the words keep their values.
   }
   for (int p = 1; p <= 2; ++p) UpdateLogs(player[p]);
@@ -124,7 +119,7 @@ uint16_t SampleControls(int keySet) {
   if (PlatformKeyDown(keys.up)) word |= kInputBitUp;
   if (PlatformKeyDown(keys.down)) word |= kInputBitDown;
   for (int n = 1; n <= 6; ++n)
-    if (PlatformKeyDown(keys.button[n])) word |= static_cast<uint16_t>(kInputBitButton1 << (n - 1));
+    if (PlatformKeyDown(keys.button[n])) word |= ButtonBit(n);
   if (PlatformKeyDown(keys.coin)) word |= kInputBitCoin;
   if (PlatformKeyDown(keys.start)) word |= kInputBitStart;
   return word;

@@ -37,6 +37,19 @@ void InitInputDevices();
 // frame step is known.
 void PollInput();
 
+// The poll's stepping of the words, so anything that writes a player's words
+// (the training dummy) reads like the keys. A direction pair: the negative
+// key wins; each frame moves the word one step towards -2 or +2, so turning
+// straight from one side to the other passes through the first-frame value
+// and 0.
+int16_t StepDirection(int16_t word, bool negativeDown, bool positiveDown);
+// A button word: counts up while the key is down, 0 when it is up; CapHeld
+// then keeps it at 2 from the second frame on.
+int16_t StepButton(int16_t word, bool down);
+int16_t CapHeld(int16_t word);
+// anyButton: 1, 2, then 3 while any of buttons 1..6 is down, 0 when none is.
+int16_t StepAnyButton(int16_t word, bool anyDown);
+
 // A player's controls as one word of bits: the form linked cabinets send
 // each other. Bits outside kControlBitsMask are no control.
 enum : uint16_t {
@@ -49,6 +62,8 @@ enum : uint16_t {
   kInputBitStart = 1 << 11,
 };
 constexpr uint16_t kControlBitsMask = 0x0FFF;
+// The bit of button n (1..6).
+constexpr uint16_t ButtonBit(int n) { return static_cast<uint16_t>(kInputBitButton1 << (n - 1)); }
 
 // The keys of key set 1 or 2 (kvo.conf's players; a pad presses its
 // player's keys) as they are down now, as a control word.

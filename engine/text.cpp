@@ -43,3 +43,12 @@ void DrawText(double x, double y, std::string_view text, int colour, int outline
   }
   drawing.penWidth = 1;
 }
+
+void DrawTextCursor(double x, double y, int columns, int rows) {
+  const double cw = static_cast<double>(kvo.canvasWidth) / columns, ch = static_cast<double>(kvo.canvasHeight) / rows;
+  const double left = x * cw + 1, right = (x + 1) * cw - 2, top = y * ch + 2, bottom = (y + 1) * ch - 4;
+  const double middle = (top + bottom) / 2;
+  DrawLine(left, top, right, middle, 14, 0);
+  DrawLine(right, middle, left, bottom, 14, 0);
+  DrawLine(left, bottom, left, top, 14, 0);
+}

@@ -5,22 +5,9 @@
 
 namespace {
 
-bool IsStrikeNote(const StepNote& n) { return n.step != 0 && (n.strike.hitPose != 0 || (n.flags & kReleases)); }
-
 bool Lasts(const StepNote& n) { return (n.flags & (kLinger | kMultiHit)) && n.strike.hitPose != 0; }
 
 bool InMove(const MoveDef& m, int step) { return step >= m.entry && step < m.entry + m.steps; }
-
-// Ms from the input to the row that leads out of the step.
-int MsLeavingStep(const MoveDef& m, int step) {
-  const int last = m.entry + m.steps - 1;
-  if (step >= last) {
-    int end = 0;
-    for (int i = 1; i < m.steps; ++i) end += StepDuration(m, i);
-    return end;
-  }
-  return MsToStep(m, step + 1);
-}
 
 double StrikeDamage(const StrikeDef& s) { return s.byStrength[0] != 0 ? s.byStrength[0] : s.damage; }
 
@@ -40,7 +27,7 @@ int FrameOfMs(double ms) {
 
 MoveFrameData ReadFrameData(const MoveDef& move, const FrameRules& rules) {
   MoveFrameData d;
-  d.endMs = MsLeavingStep(move, move.entry + move.steps - 1);
+  d.endMs = MsToStep(move, move.entry + move.steps);
   d.loops = move.end.step >= move.entry && move.end.step < move.entry + move.steps;
   d.openMs = move.open > 0 && InMove(move, move.open) ? MsToStep(move, move.open) : d.endMs;
   d.total = FrameOfMs(d.endMs);
@@ -55,7 +42,7 @@ MoveFrameData ReadFrameData(const MoveDef& move, const FrameRules& rules) {
       if (!IsStrikeNote(n)) continue;
       if (n.flags & kReleases) d.projectile = true;
       const int from = MsToStep(move, step);
-      const int to = Lasts(n) ? MsLeavingStep(move, step) - 1 : from;
+      const int to = Lasts(n) ? MsToStep(move, step + 1) - 1 : from;
       if (!d.strikes || from < d.firstStrikeMs) d.firstStrikeMs = from;
       if (!d.strikes || to >= d.lastStrikeMs) {
         d.lastStrikeMs = to;

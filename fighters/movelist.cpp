@@ -46,17 +46,21 @@ std::string MoveDamageText(const MoveDef& move) {
   return out.empty() ? "-" : out;
 }
 
+std::string AdvantageText(bool known, int frames) {
+  if (!known) return "-";
+  return (frames > 0 ? "+" : "") + std::to_string(frames);
+}
+
 std::string FrameDataText(const MoveDef& move, const FrameRules& rules) {
   const MoveFrameData d = ReadFrameData(move, rules);
   char text[160];
-  auto advantage = [](int frames) { return (frames > 0 ? "+" : "") + std::to_string(frames); };
   if (!d.strikes) {
     std::snprintf(text, sizeof text, "startup -  active -  recovery -  total %d  block -  hit -", d.total);
     return text;
   }
   const std::string recovery = d.loops ? "-" : std::to_string(d.recovery);
-  const std::string block = d.throws ? "unblockable" : d.advantageKnown ? advantage(d.blockAdvantage) : "-";
-  const std::string hit = d.throws ? "down" : d.advantageKnown ? advantage(d.hitAdvantage) : "-";
+  const std::string block = d.throws ? "unblockable" : AdvantageText(d.advantageKnown, d.blockAdvantage);
+  const std::string hit = d.throws ? "down" : AdvantageText(d.advantageKnown, d.hitAdvantage);
   std::snprintf(text, sizeof text, "startup %d  active %d  recovery %s  block %s  hit %s", d.startup, d.active,
                 recovery.c_str(), block.c_str(), hit.c_str());
   return text;

@@ -14,5 +14,8 @@
 std::string MoveListText(const FighterDef& def, const FrameRules& rules = {});
 // The frame-data columns of one move.
 std::string FrameDataText(const MoveDef& move, const FrameRules& rules = {});
+// An advantage in frames as the columns show it: "+3", "0", "-5", or "-"
+// when the tables cannot tell.
+std::string AdvantageText(bool known, int frames);
 // The damage column of one move: "33", "12, 35", "0, 35/30/26 x5".
 std::string MoveDamageText(const MoveDef& move);

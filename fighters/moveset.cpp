@@ -147,10 +147,7 @@ void Turn(MoveRun& run) {
   else if (run.me.facing == 0 && run.them.x > run.me.x) run.me.facing = 1;
 }
 
-bool ThreatSeen(const MoveRun& run) {
-  std::string_view theirs = run.them.state.View();
-  return (theirs.size() >= 6 && theirs.substr(theirs.size() - 6) == "ATTACK") || run.me.projectileThreat == 1;
-}
+bool ThreatSeen(const MoveRun& run) { return ThreatensBlock(run.me, run.them); }
 
 void SetWord(MoveRun& run, Word word) {
   if (word != kKeep) run.word = kWordText[word];
@@ -390,6 +387,11 @@ bool InitMoveSets(char* error, int errorSize) {
   return true;
 }
 
+bool ThreatensBlock(const Fighter& me, const Fighter& them) {
+  std::string_view theirs = them.state.View();
+  return (theirs.size() >= 6 && theirs.substr(theirs.size() - 6) == "ATTACK") || me.projectileThreat == 1;
+}
+
 const FighterDef* FighterDefinition(int characterId) {
   const int id = RosterIndex(characterId);
   return id != 0 && tablesBuilt[id] ? BuiltFighter(id) : nullptr;
@@ -593,9 +595,11 @@ int MsToStep(const MoveDef& move, int step) {
   return ms;
 }
 
+bool IsStrikeNote(const StepNote& n) { return n.step != 0 && (n.strike.hitPose != 0 || (n.flags & kReleases)); }
+
 int FirstStrikeStep(const MoveDef& move) {
   int first = 0;
   for (const StepNote& n : move.notes)
-    if (n.step != 0 && (n.strike.hitPose != 0 || (n.flags & kReleases)) && (first == 0 || n.step < first)) first = n.step;
+    if (IsStrikeNote(n) && (first == 0 || n.step < first)) first = n.step;
   return first;
 }

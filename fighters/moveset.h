@@ -194,6 +194,9 @@ bool InitMoveSets(char* error, int errorSize);
 void RunMoveSet();
 // The definition of a roster number, or nullptr when its moves are not built.
 const FighterDef* FighterDefinition(int characterId);
+// What the block test calls a threat to `me`: `them` in an attack (a state
+// word ending in "ATTACK") or a projectile on its way.
+bool ThreatensBlock(const Fighter& me, const Fighter& them);
 
 // ---- Helpers for the fighters' own code ------------------------------------
 
@@ -263,3 +266,5 @@ int MsToStep(const MoveDef& move, int step);
 // The first step of the move that strikes (a strike of the table, lingering
 // or not, or a kReleases step); 0 when it has none.
 int FirstStrikeStep(const MoveDef& move);
+// A note that strikes: a strike of the table or a kReleases step.
+bool IsStrikeNote(const StepNote& n);

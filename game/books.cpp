@@ -92,12 +92,15 @@ void StartDates() {
   if (books.firstDate.length == 0) books.firstDate = books.sinceDate.View();
 }
 
-void Add(double BookFigures::*field, double amount) {
+// A figure of the books since the last clear and its running total grow together.
+void AddTo(double& since, double& total, double amount) {
   StartDates();
-  books.since.*field += amount;
-  books.total.*field += amount;
+  since += amount;
+  total += amount;
   books.changed = 1;
 }
+
+void Add(double BookFigures::*field, double amount) { AddTo(books.since.*field, books.total.*field, amount); }
 
 // The time of the game running so far goes into the books; it goes on being
 // counted from now.
@@ -139,10 +142,7 @@ void ClearBooksNow() {
 }
 template <int N>
 void CountFight() {
-  StartDates();
-  books.since.fights[N] += 1;
-  books.total.fights[N] += 1;
-  books.changed = 1;
+  AddTo(books.since.fights[N], books.total.fights[N], 1);
 }
 // One errand per roster number (entry 0 unused).
 template <int... N>

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/keyconfig.h"
+#include "engine/palette.h"
 #include "engine/sound.h"
 #include "engine/sound_names.h"
 #include "engine/text.h"
@@ -45,15 +46,7 @@ void Text(double x, double y, std::string_view text, int colour) {
   DrawText(x, y, text, colour, 1, kTextScale, kColumns, kRows);
 }
 
-// The cursor: an arrow head pointing at the text cell (x, y) of the grid.
-void Cursor(double x, double y) {
-  const double cw = static_cast<double>(kvo.canvasWidth) / kColumns, ch = static_cast<double>(kvo.canvasHeight) / kRows;
-  const double left = x * cw + 1, right = (x + 1) * cw - 2, top = y * ch + 2, bottom = (y + 1) * ch - 4;
-  const double middle = (top + bottom) / 2;
-  DrawLine(left, top, right, middle, 14, 0);
-  DrawLine(right, middle, left, bottom, 14, 0);
-  DrawLine(left, bottom, left, top, 14, 0);
-}
+void Cursor(double x, double y) { DrawTextCursor(x, y, kColumns, kRows); }
 
 // Either player's first-frame moves and presses.
 bool Moved(int16_t PlayerInput::*word, int direction) {
@@ -63,8 +56,6 @@ bool Pressed(int button) { return player[1].button[button] == 1 || player[2].but
 bool StartPressed() { return player[1].startButton == 1 || player[2].startButton == 1; }
 bool Chosen() { return Pressed(1) || StartPressed(); }
 int StickX() { return Moved(&PlayerInput::stickX, -1) ? -1 : Moved(&PlayerInput::stickX, 1) ? 1 : 0; }
-
-int16_t Wrapped(int value, int count) { return static_cast<int16_t>((value % count + count) % count); }
 
 void Say(const std::string& text) { service.message = std::string_view(text).substr(0, 95); }
 
@@ -229,7 +220,7 @@ void UpdateControls() {
   // Left and right go through the four columns: player 1's key and pad,
   // player 2's key and pad.
   if (const int x = StickX(); x != 0) {
-    const int cell = Wrapped((service.capturePlayer - 1) * 2 + service.padColumn + x, 4);
+    const int cell = WrappedChoice((service.capturePlayer - 1) * 2 + service.padColumn + x, 4);
     service.capturePlayer = static_cast<int16_t>(cell / 2 + 1);
     service.padColumn = static_cast<int16_t>(cell % 2);
   }
@@ -281,8 +272,8 @@ void UpdateSoundTest() {
   MoveRow(kSoundRows);
   const int x = StickX();
   const int row = service.row;
-  if (row == kSoundSampleRow && x != 0) service.sampleChoice = Wrapped(service.sampleChoice + x, GameSampleCount());
-  if (row == kSoundTrackRow && x != 0) service.trackChoice = Wrapped(service.trackChoice + x, GameTrackCount());
+  if (row == kSoundSampleRow && x != 0) service.sampleChoice = WrappedChoice(service.sampleChoice + x, GameSampleCount());
+  if (row == kSoundTrackRow && x != 0) service.trackChoice = WrappedChoice(service.trackChoice + x, GameTrackCount());
   if ((row == kSoundVolumeRow || row == kSoundMusicOnRow) && x != 0) {
     const int setting = row == kSoundVolumeRow ? kVolumeSetting : kMusicOnSetting;
     service.value[setting] = SteppedSettingValue(setting, service.value[setting], x);
@@ -323,7 +314,7 @@ void UpdateScreenTest() {
   }
   const int x = StickX();
   if (Chosen() || x != 0) {
-    service.screenPattern = Wrapped(service.screenPattern + (x < 0 ? -1 : 1), 2);
+    service.screenPattern = WrappedChoice(service.screenPattern + (x < 0 ? -1 : 1), 2);
     service.pageTime = 0;
   }
 }
@@ -413,8 +404,7 @@ void DrawSettings() {
     Text(19, y, SettingValueText(i, service.value[i]), service.value[i] != service.original[i] ? 14 : 10);
     Text(25, y, SettingValueText(i, rule.fallback), 7);
     if (s.onOff != 1)
-      Text(34, y, FormatNumber(std::max(rule.tuneLowest, rule.lowest)) + " TO " +
-                      FormatNumber(std::min(rule.tuneHighest, rule.highest)), 7);
+      Text(34, y, FormatNumber(TuneLowest(rule)) + " TO " + FormatNumber(TuneHighest(rule)), 7);
     if (s.atOnce != 1 && service.value[i] != service.original[i]) Text(47, y, "ON NEXT START", 13);
   }
   DrawFooter("STICK LEFT RIGHT CHANGES. BUTTON 2 BACK");
@@ -524,7 +514,7 @@ uint32_t PaletteColour(int index) {
 int NearestPaletteEntry(uint32_t want) {
   int best = 0;
   long bestDistance = -1;
-  for (int i = 0; i < 513; ++i) {
+  for (int i = 0; i < kPaletteSize; ++i) {
     const uint32_t c = PaletteColour(i);
     long d = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -573,7 +563,7 @@ void DrawColourBars(int w, int h) {
   }
   constexpr int kColumns = 33, kRowsOfSwatches = 16;  // 528 places for 513 entries
   const int top = rampBottom + 4;
-  for (int i = 0; i < 513; ++i) {
+  for (int i = 0; i < kPaletteSize; ++i) {
     const int c = i % kColumns, r = i / kColumns;
     const int x1 = w * c / kColumns, x2 = w * (c + 1) / kColumns - 2;
     const int y1 = top + (h - top) * r / kRowsOfSwatches, y2 = top + (h - top) * (r + 1) / kRowsOfSwatches - 2;

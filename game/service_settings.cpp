@@ -142,19 +142,12 @@ void SetSettingLine(std::string& contents, const ServiceSetting& s, std::string_
   }
 }
 
-void SetKeyLine(std::string& contents, int side, int control) {
-  ReplaceLastLine(contents, KeyLineText(side, control), [&](std::string_view l) {
-    if (!ConfigLineMatches(l, "key ")) return false;
-    std::string_view rest = l.substr(4);
-    int lineSide = 0, lineControl = 0;
-    return KeyLineTarget(rest, lineSide, lineControl) && lineSide == side && lineControl == control;
-  });
-}
-
-void SetPadLine(std::string& contents, int side, int control) {
-  ReplaceLastLine(contents, PadLineText(side, control), [&](std::string_view l) {
-    if (!ConfigLineMatches(l, "pad ")) return false;
-    std::string_view rest = l.substr(4);
+// Replaces the last "key " or "pad " line (the prefix, four characters) of a
+// side's control with `line`.
+void SetControlLine(std::string& contents, std::string_view prefix, int side, int control, const std::string& line) {
+  ReplaceLastLine(contents, line, [&](std::string_view l) {
+    if (!ConfigLineMatches(l, prefix)) return false;
+    std::string_view rest = l.substr(prefix.size());
     int lineSide = 0, lineControl = 0;
     return KeyLineTarget(rest, lineSide, lineControl) && lineSide == side && lineControl == control;
   });
@@ -176,11 +169,11 @@ bool SaveServiceSettings(const double* value, const double* original, bool keysC
         SetSettingLine(contents, kSettings[i], SettingLineText(i, value[i]));
     if (file == 0 && keysChanged)
       for (int side = 1; side <= 2; ++side)
-        for (int c = 0; c < kControlCount; ++c) SetKeyLine(contents, side, c);
+        for (int c = 0; c < kControlCount; ++c) SetControlLine(contents, "key ", side, c, KeyLineText(side, c));
     if (file == 0 && padsChanged)
       for (int side = 1; side <= 2; ++side)
         for (int c = 0; c < kControlCount; ++c)
-          if (PadControl(c)) SetPadLine(contents, side, c);
+          if (PadControl(c)) SetControlLine(contents, "pad ", side, c, PadLineText(side, c));
     int error = 0;
     // A file the operator has marked read-only is left alone, also for a
     // program running with the rights to replace it.

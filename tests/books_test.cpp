@@ -19,15 +19,6 @@
 
 namespace {
 
-// Runs the program headless in `game` (a folder made by CopyOfGame) on the key
-// script; true when it ended cleanly.
-bool RunIn(const TempDir& dir, const std::string& game, const std::string& options, const std::string& keys) {
-  dir.Write("keys.txt", keys);
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + game + " " + options +
-                              " --input " + (dir.Path() / "keys.txt").string() + " > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 // The line of a record in the books text ("" when it is not there): "COINS",
 // or "FIGHTS\",3 for the fights of fighter 3.
 std::string Record(const std::string& books, const std::string& start) {
@@ -53,7 +44,7 @@ TEST(Books, AScriptedCoinStartAndGameAreCountedAndTheNextStartCountsOnTop) {
   SetLine(game + "/fyr.conf", "max game timer ", "max game timer 10");
   // Coin, start (frame 20), DEVOZIRE confirmed; the game is lost and over
   // (back in the attract sequence) at frame 1408 of 50 ms.
-  ASSERT_TRUE(RunIn(dir, game, "--frames 1500 --frame-ms 50", "10 1\n20 RETURN\n80 Z\n"));
+  ASSERT_TRUE(RunProgramIn(dir, game, "--frames 1500 --frame-ms 50", "10 1\n20 RETURN\n80 Z\n"));
   const std::string first = ReadFile(game + "/books.data");
   const std::string today(TodayText().View());
   EXPECT_EQ(Record(first, "DATES"), "\"DATES\",\"" + today + "\",\"" + today + "\"");
@@ -71,7 +62,7 @@ TEST(Books, AScriptedCoinStartAndGameAreCountedAndTheNextStartCountsOnTop) {
 
   // The next start reads them and counts on top: two coins on both sides
   // in one frame, no game.
-  ASSERT_TRUE(RunIn(dir, game, "--frames 30", "10 1+2\n"));
+  ASSERT_TRUE(RunProgramIn(dir, game, "--frames 30", "10 1+2\n"));
   const std::string second = ReadFile(game + "/books.data");
   EXPECT_EQ(Record(second, "COINS"), "\"COINS\",3,3");
   EXPECT_EQ(Record(second, "PLAY SECONDS"), "\"PLAY SECONDS\",69.4,69.4");
@@ -83,8 +74,8 @@ TEST(Books, AScriptedCoinStartAndGameAreCountedAndTheNextStartCountsOnTop) {
 TEST(Books, TheAttractSequenceAndQuickFightsCountNothing) {
   TempDir dir;
   const std::string game = CopyOfGame(dir);
-  ASSERT_TRUE(RunIn(dir, game, "--frames 1200 --frame-ms 50", ""));
-  ASSERT_TRUE(RunIn(dir, game, "--frames 300 --fight GEN:cpu-GEN", "20-40 Z\n"));
+  ASSERT_TRUE(RunProgramIn(dir, game, "--frames 1200 --frame-ms 50", ""));
+  ASSERT_TRUE(RunProgramIn(dir, game, "--frames 300 --fight GEN:cpu-GEN", "20-40 Z\n"));
   EXPECT_FALSE(std::filesystem::exists(game + "/books.data"));
 }
 
@@ -187,12 +178,7 @@ std::string Menu(const std::string& line) {
 }
 
 bool RunMenu(const TempDir& dir, const std::string& game, const std::string& keys, std::vector<std::string>& trace) {
-  const std::string path = (dir.Path() / "trace.jsonl").string();
-  const bool ran = RunIn(dir, game, "--service --frames 120 --trace " + path, keys);
-  trace.clear();
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) trace.push_back(line);
-  return ran && trace.size() == 120;
+  return RunProgramIn(dir, game, "--service --frames 120", keys, &trace) && trace.size() == 120;
 }
 
 TEST(Books, ClearBooksAsksTwiceAndKeepsTheTotals) {

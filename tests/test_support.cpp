@@ -61,18 +61,24 @@ std::string CopyOfGame(const TempDir& dir) {
   return game.string();
 }
 
-bool RunProgram(const std::string& options, const std::string& keys, std::vector<std::string>& trace) {
-  TempDir dir;
+bool RunProgramIn(const TempDir& dir, const std::string& game, const std::string& options, const std::string& keys,
+                  std::vector<std::string>* trace) {
   dir.Write("keys.txt", keys);
   const std::string path = (dir.Path() / "trace.jsonl").string();
-  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + CopyOfGame(dir) + " " +
-                              options + " --input " + (dir.Path() / "keys.txt").string() + " --trace " + path +
-                              " > /dev/null 2>&1";
+  const std::string command = std::string(KVO_SYSTEM_EXE) + " --headless --workdir " + game + " " + options +
+                              " --input " + (dir.Path() / "keys.txt").string() +
+                              (trace ? " --trace " + path : std::string()) + " > /dev/null 2>&1";
   const bool ran = std::system(command.c_str()) == 0;
-  trace.clear();
+  if (!trace) return ran;
+  trace->clear();
   std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) trace.push_back(line);
+  for (std::string line; std::getline(in, line);) trace->push_back(line);
   return ran;
+}
+
+bool RunProgram(const std::string& options, const std::string& keys, std::vector<std::string>& trace) {
+  TempDir dir;
+  return RunProgramIn(dir, CopyOfGame(dir), options, keys, &trace);
 }
 
 bool Fighter1Step(const std::string& line, int& step) {

@@ -37,6 +37,11 @@ std::string CopyOfGame(const TempDir& dir);
 // `keys` as its --input script. True when it ended cleanly; `trace` gets its
 // trace, one line a frame.
 bool RunProgram(const std::string& options, const std::string& keys, std::vector<std::string>& trace);
+// The same in `game`, a copy of the game directory the test made in `dir`
+// (so it can look at the files the run leaves); the key script goes into
+// `dir`. The trace is written and read only when `trace` is given.
+bool RunProgramIn(const TempDir& dir, const std::string& game, const std::string& options, const std::string& keys,
+                  std::vector<std::string>* trace = nullptr);
 
 // The step of side 1's fighter in a trace line; false when the line has none.
 bool Fighter1Step(const std::string& line, int& step);

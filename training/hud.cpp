@@ -77,15 +77,7 @@ void SignText(double x, double y, std::string_view text, int colour, int outline
 
 void Text(double x, double y, std::string_view text, int colour) { SignText(x, y, text, colour, 1, kScale, kColumns, kRows); }
 
-// The cursor: an arrow head pointing at the text cell (x, y).
-void Cursor(double x, double y) {
-  const double cw = CellW(kColumns), ch = CellH(kRows);
-  const double left = x * cw + 1, right = (x + 1) * cw - 2, top = y * ch + 2, bottom = (y + 1) * ch - 4;
-  const double middle = (top + bottom) / 2;
-  DrawLine(left, top, right, middle, 14, 0);
-  DrawLine(right, middle, left, bottom, 14, 0);
-  DrawLine(left, bottom, left, top, 14, 0);
-}
+void Cursor(double x, double y) { DrawTextCursor(x, y, kColumns, kRows); }
 
 // A dark panel with a frame, in canvas units.
 void Panel(double left, double top, double right, double bottom) {
@@ -212,16 +204,13 @@ bool Chosen() {
 }
 bool Back() { return PressedAny(2) || PressedAny(5); }
 
-void Cycle(int16_t& value, int count, int by) { value = static_cast<int16_t>(((value + by) % count + count) % count); }
+void Cycle(int16_t& value, int count, int by) { value = WrappedChoice(value + by, count); }
 
 void CloseMenu() {
   training.menuOpen = 0;
   training.moveListPage = 0;
   engine.paused = 0;
-  if (training.dummyAction == kDummyPlaybackOnce || training.dummyAction == kDummyPlaybackLoop) {
-    training.playing = training.recordLength > 0 ? 1 : 0;
-    training.playPosition = 0;
-  }
+  RestartChosenPlayback();
 }
 
 void ChangeValue(int row, int by) {
@@ -260,16 +249,19 @@ void ChangeValue(int row, int by) {
 
 } // namespace
 
-void LeaveTrainingForSelect();
+void ScrollMoveList(bool up, bool down, bool otherSide) {
+  if (up && training.moveListTop > 0) training.moveListTop -= 1;
+  if (down) training.moveListTop += 1;
+  if (otherSide) {
+    training.moveListSide = static_cast<int16_t>(3 - (training.moveListSide == 2 ? 2 : 1));
+    training.moveListTop = 0;
+  }
+}
 
 void UpdateTrainingMenu() {
   if (training.moveListPage == 1) {
-    if (Moved(&PlayerInput::stickY, -1) && training.moveListTop > 0) training.moveListTop -= 1;
-    if (Moved(&PlayerInput::stickY, 1)) training.moveListTop += 1;
-    if (Moved(&PlayerInput::stickX, -1) || Moved(&PlayerInput::stickX, 1)) {
-      training.moveListSide = static_cast<int16_t>(3 - training.moveListSide);
-      training.moveListTop = 0;
-    }
+    ScrollMoveList(Moved(&PlayerInput::stickY, -1), Moved(&PlayerInput::stickY, 1),
+                   Moved(&PlayerInput::stickX, -1) || Moved(&PlayerInput::stickX, 1));
     if (Back() || Chosen()) training.moveListPage = 0;
     return;
   }
@@ -331,13 +323,9 @@ std::vector<std::string> MoveListLines(int characterId) {
     const MoveDef& move = def->moves[m];
     const MoveFrameData d = ReadFrameData(move, rules);
     char line[128];
-    auto adv = [](bool known, int v) {
-      if (!known) return std::string("-");
-      return (v > 0 ? "+" : "") + std::to_string(v);
-    };
     const std::string startup = d.strikes ? std::to_string(d.startup) : "-";
-    const std::string block = d.throws ? "NO" : adv(d.advantageKnown, d.blockAdvantage);
-    const std::string hit = d.throws ? "DOWN" : adv(d.advantageKnown, d.hitAdvantage);
+    const std::string block = d.throws ? "NO" : AdvantageText(d.advantageKnown, d.blockAdvantage);
+    const std::string hit = d.throws ? "DOWN" : AdvantageText(d.advantageKnown, d.hitAdvantage);
     std::snprintf(line, sizeof line, "%-24.24s%6s%6s%6s  %.10s", move.notation, startup.c_str(), block.c_str(),
                   hit.c_str(), MoveDamageText(move).c_str());
     lines.emplace_back(line);

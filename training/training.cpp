@@ -42,30 +42,17 @@ uint32_t NextRandom() {
   return x;
 }
 
-// The poll's own stepping of a word, so the dummy's words read like a
-// player's: first frame 1, then 2; turning passes through the first-frame
-// value and 0.
-int16_t StepDirection(int16_t word, int want) {
-  if (want < 0) return word - 1 < -1 ? -2 : static_cast<int16_t>(word - 1);
-  if (want > 0) return word + 1 > 1 ? 2 : static_cast<int16_t>(word + 1);
-  return 0;
-}
-
-int16_t StepButton(int16_t word, bool down) {
-  if (!down) return 0;
-  return word >= 1 ? 2 : 1;
-}
-
 void SetDummyWords(int x, int y, const bool buttons[6]) {
   PlayerInput& in = DummyInput();
-  in.stickX = StepDirection(in.stickX, x);
-  in.stickY = StepDirection(in.stickY, y);
+  // The poll's own stepping, so the dummy's words read like a player's.
+  in.stickX = StepDirection(in.stickX, x < 0, x > 0);
+  in.stickY = StepDirection(in.stickY, y < 0, y > 0);
   bool any = false;
   for (int b = 1; b <= 6; ++b) {
-    in.button[b] = StepButton(in.button[b], buttons[b - 1]);
+    in.button[b] = CapHeld(StepButton(in.button[b], buttons[b - 1]));
     any = any || buttons[b - 1];
   }
-  in.anyButton = any ? static_cast<int16_t>(in.anyButton >= 2 ? 3 : in.anyButton + 1) : 0;
+  in.anyButton = StepAnyButton(in.anyButton, any);
   in.startButton = 0;
   in.coinButton = 0;
 }
@@ -79,22 +66,19 @@ void SetDummyRecorded(const RecordedInput& r, bool mirror) {
     in.button[b] = r.button[b - 1];
     any = any || r.button[b - 1] > 0;
   }
-  in.anyButton = any ? static_cast<int16_t>(in.anyButton >= 2 ? 3 : in.anyButton + 1) : 0;
+  in.anyButton = StepAnyButton(in.anyButton, any);
   in.startButton = 0;
   in.coinButton = 0;
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
+// Each side's phase once the frame's fight has run (index 0 unused): nothing
+// after it in the frame changes a fighter's step or state.
+struct Phases {
+  FramePhase of[3];
+  bool Free(int side) const { return of[side] == FramePhase::kIdle; }
+};
 
-// What the fight's block test calls a threat to the dummy.
-bool Threatened() {
-  const Fighter& d = Dummy();
-  return EndsWith(Human().state.View(), "ATTACK") || d.projectileThreat == 1;
-}
-
-bool Free(const Fighter& f) { return PhaseOfFighter(f, false) == FramePhase::kIdle; }
+Phases PhasesNow() { return {{FramePhase::kIdle, PhaseOfFighter(fighter[1], false), PhaseOfFighter(fighter[2], false)}}; }
 
 // The dummy holds away from the player (down and away against low attacks).
 void HoldBlock(int& x, int& y) {
@@ -116,11 +100,11 @@ void ApplyComputerControl() {
 }
 
 // The dummy's words for the next frame, from what the fight looks like now.
-void DriveDummy(double gameMs) {
+void DriveDummy(double gameMs, const Phases& phases) {
   bool buttons[6] = {};
   int x = 0, y = 0;
   const Fighter& d = Dummy();
-  const bool threat = Threatened();
+  const bool threat = ThreatensBlock(d, Human());
   switch (training.dummyAction) {
     case kDummyCrouch: y = 1; break;
     case kDummyJump: y = -1; break;
@@ -128,13 +112,13 @@ void DriveDummy(double gameMs) {
       if (threat) HoldBlock(x, y);
       break;
     case kDummyBlockAfterHit: {
-      const FramePhase phase = PhaseOfFighter(d, false);
+      const FramePhase phase = phases.of[training.dummySide == 1 ? 1 : 2];
       if (phase == FramePhase::kHitStun || phase == FramePhase::kDown) {
         training.blockArmed = 1;
         training.armedCalmMs = 0;
       }
       if (training.blockArmed == 1) {
-        if (Free(d) && Free(Human()) && !threat) {
+        if (phases.Free(1) && phases.Free(2) && !threat) {
           training.armedCalmMs += gameMs;
           if (training.armedCalmMs >= kArmedCalmMs) training.blockArmed = 0;
         } else {
@@ -185,7 +169,7 @@ void RecordFrame(double gameMs) {
 
 // Health back to full once both fighters have been free for a second (and
 // at once for a fighter a blow would finish: training never ends).
-void Refill(double gameMs) {
+void Refill(double gameMs, const Phases& phases) {
   for (int s = 1; s <= 2; ++s) {
     Fighter& f = fighter[s];
     if (f.health <= 0) {
@@ -195,7 +179,7 @@ void Refill(double gameMs) {
     }
   }
   if (training.refill == 0) return;
-  const bool calm = Free(fighter[1]) && Free(fighter[2]) && fighter[1].airborne == 0 && fighter[2].airborne == 0;
+  const bool calm = phases.Free(1) && phases.Free(2) && fighter[1].airborne == 0 && fighter[2].airborne == 0;
   training.calmMs = calm ? training.calmMs + gameMs : 0;
   if (training.calmMs < kRefillAfterMs) return;
   for (int s = 1; s <= 2; ++s) {
@@ -244,6 +228,10 @@ void StartPlayback() {
 }
 
 } // namespace
+
+void RestartChosenPlayback() {
+  if (training.dummyAction == kDummyPlaybackOnce || training.dummyAction == kDummyPlaybackLoop) StartPlayback();
+}
 
 void ToggleRecording() {
   if (training.recording == 0) {
@@ -312,7 +300,7 @@ void ResetPositions(int place) {
   engine.timeScale = 1.0;
   training.calmMs = 0;
   training.blockArmed = 0;
-  if (training.dummyAction == kDummyPlaybackOnce || training.dummyAction == kDummyPlaybackLoop) StartPlayback();
+  RestartChosenPlayback();
   ResetFrameMeter();
 }
 
@@ -404,11 +392,12 @@ void UpdateTraining() {
   UpdateFight();
 
   KeepTheRoundGoing();
-  Refill(gameMs);
+  const Phases phases = PhasesNow();
+  Refill(gameMs, phases);
   QuickRecovery();
   UpdateInputDisplay(gameMs);
   UpdateFrameMeter(gameMs);
-  if (training.recording == 0) DriveDummy(gameMs);
+  if (training.recording == 0) DriveDummy(gameMs, phases);
   engine.frameDelta = frameDelta;
   engine.rawFrameDelta = rawFrameDelta;
 }

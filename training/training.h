@@ -11,8 +11,6 @@
 
 #include "fighters/framedata.h"
 
-class JsonOut;
-
 enum DummyAction : int16_t {
   kDummyStand,
   kDummyCrouch,
@@ -150,12 +148,22 @@ void StopTraining();
 void UpdateTraining();
 // The fight's picture and the mode's (menu, input display, frame meter).
 void DrawTraining();
+// The mode's pictures over the fight (menu, move list, input display, frame
+// meter), or an ordinary fight's input display.
+void DrawTrainingOverlays();
+// Ends the mode and opens fighter select, as after a credit.
+void LeaveTrainingForSelect();
 // Both fighters to a place: centre, a corner, or swapped sides.
 void ResetPositions(int place);
 // The menu from the players' input words (keys or a pad).
 void UpdateTrainingMenu();
 // Starts or stops recording the dummy (player 1's controls move it).
 void ToggleRecording();
+// With a playback chosen for the dummy, plays the recording from its start.
+void RestartChosenPlayback();
+// The move list page's controls: a line up or down, or the other side's
+// moves from the top.
+void ScrollMoveList(bool up, bool down, bool otherSide);
 
 // ---- The widgets (also in ordinary fights) ---------------------------------
 
@@ -182,6 +190,5 @@ int ParseTrainingOption(const std::vector<std::string>& args, size_t index, std:
 // fight's handlers (the input display and pause overlay of ordinary fights),
 // the trace. Call after InstallGameHooks.
 void InstallTrainingHooks();
-void TraceTrainingSection(JsonOut& out);
 // Everything back to the start-up values (tests).
 void ResetTraining();

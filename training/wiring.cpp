@@ -19,8 +19,6 @@
 #include "game/screens.h"
 #include "training/training.h"
 
-void DrawTrainingOverlays();
-
 namespace {
 
 QuickFight trainingRequest;
@@ -99,12 +97,8 @@ void UpdateFightHandler() {
   if (engine.paused == 1) {
     const PlayerInput& a = player[1];
     const PlayerInput& b = player[2];
-    if ((a.stickY == -1 || b.stickY == -1) && training.moveListTop > 0) training.moveListTop -= 1;
-    if (a.stickY == 1 || b.stickY == 1) training.moveListTop += 1;
-    if (a.stickX == -1 || a.stickX == 1 || b.stickX == -1 || b.stickX == 1) {
-      training.moveListSide = static_cast<int16_t>(3 - (training.moveListSide == 2 ? 2 : 1));
-      training.moveListTop = 0;
-    }
+    ScrollMoveList(a.stickY == -1 || b.stickY == -1, a.stickY == 1 || b.stickY == 1,
+                   a.stickX == -1 || a.stickX == 1 || b.stickX == -1 || b.stickX == 1);
   } else {
     training.moveListTop = 0;
     training.moveListSide = fighter[1].controller != 0 || fighter[2].controller == 0 ? 1 : 2;

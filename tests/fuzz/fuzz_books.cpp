@@ -16,7 +16,7 @@ bool Sound(const BookFigures& f) {
   const double counts[] = {f.coins, f.credits, f.starts, f.joins, f.continues};
   for (double c : counts)
     if (!(c >= 0 && c <= 1e15 && c == std::floor(c))) return false;
-  for (int n = 0; n <= 12; ++n)
+  for (int n = 0; n <= kRosterSize; ++n)
     if (!(f.fights[n] >= 0 && f.fights[n] <= 1e15 && f.fights[n] == std::floor(f.fights[n]))) return false;
   return f.playSeconds >= 0 && f.playSeconds <= 1e15 && f.fights[0] == 0;
 }

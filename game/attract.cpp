@@ -31,11 +31,6 @@ constexpr std::string_view kTournamentLine = "            T O U R N A M E N T   
 constexpr std::string_view kVersionLine = "                  V 2.2";
 constexpr std::string_view kCreditsLine = "A KVO HYPERDECK TEAM PRODUCTION.  EVERY FIGHTER IS A PINMAN.";
 
-void SetPhase(const char* word) {
-  game.phase = word;
-  game.phaseTimer = 0;
-}
-
 bool LogEndsWith(std::string_view code) {
   const std::string_view log = player[1].inputLog.View();
   return log.size() >= code.size() && log.substr(log.size() - code.size()) == code;
@@ -264,7 +259,7 @@ void StartFromAttract(int s) {
   game.side[1].selectConfirmed = 0;
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;  // a new ladder run
+  ClearBeaten();  // a new ladder run
   fighter[1].colourSet = 1;
   fighter[2].colourSet = 1;
   PlaySample("start.wav");

@@ -197,6 +197,24 @@ void SetDemoMode(int16_t on) {
   SyncEnginePolicy();
 }
 
+void SetPhase(const char* word) {
+  game.phase = word;
+  game.phaseTimer = 0;
+}
+
+void ClearBeaten() {
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+}
+
+void ReturnToTitle() {
+  game.gameState = kStateNone;
+  SetPhase("TITLE");
+  game.attractMode = 1;
+  SetDemoMode(1);
+  StopMusic();
+  ClearBeaten();
+}
+
 void InstallGameHooks() {
   gameHooks.startUp = InitGameFlow;
   gameHooks.update = UpdateGame;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kFullHealth = 280;
-
 // Round-start values of one fighter.
 void ResetForRound(Fighter& f, int side) {
   const double half = 0.5 * fyr.playerStartDistance;

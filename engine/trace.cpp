@@ -127,22 +127,12 @@ const std::string& TraceBuildFrame(int frame, uint32_t tick) {
 }
 
 namespace {
+
 bool confirmedFramesOnly = false;
-} // namespace
 
-void TraceConfirmedFramesOnly(bool on) { confirmedFramesOnly = on; }
-
-void TraceDiscardEvents() { events.clear(); }
-
-void TraceWriteConfirmedFrame(int frame, uint32_t tick) {
-  const bool was = confirmedFramesOnly;
-  confirmedFramesOnly = false;
-  TraceWriteFrame(frame, tick);
-  confirmedFramesOnly = was;
-}
-
-void TraceWriteFrame(int frame, uint32_t tick) {
-  if (!traceFile || confirmedFramesOnly) return;
+// Writes the frame's line to the trace file and empties the events it carried.
+void WriteLine(int frame, uint32_t tick) {
+  if (!traceFile) return;
   const std::string& line = TraceBuildFrame(frame, tick);
   errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), traceFile) != line.size() || std::fputc('\n', traceFile) == EOF ||
@@ -151,4 +141,16 @@ void TraceWriteFrame(int frame, uint32_t tick) {
     return;
   }
   events.clear();
+}
+
+} // namespace
+
+void TraceConfirmedFramesOnly(bool on) { confirmedFramesOnly = on; }
+
+void TraceDiscardEvents() { events.clear(); }
+
+void TraceWriteConfirmedFrame(int frame, uint32_t tick) { WriteLine(frame, tick); }
+
+void TraceWriteFrame(int frame, uint32_t tick) {
+  if (!confirmedFramesOnly) WriteLine(frame, tick);
 }

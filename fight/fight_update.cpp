@@ -28,15 +28,6 @@ void CountDownTo0(double& value, double by) {
 
 bool Reeling(int step) { return step >= -6 && step <= -1; }
 
-// The hooks the layers above fill in (fight/fight_hooks.h).
-bool RoundInPlay() { return fightHooks.roundInPlay && fightHooks.roundInPlay(); }
-void RoundDecided() {
-  if (fightHooks.roundDecided) fightHooks.roundDecided();
-}
-void Call(void (*hook)()) {
-  if (hook) hook();
-}
-
 // One fighter's part of the frame.
 void UpdateOneFighter(double fighterStep) {
   Fighter& f = Current();
@@ -55,12 +46,12 @@ void UpdateOneFighter(double fighterStep) {
   }
   CountDownTo0(f.stepTimer, dt);
   f.controlsLive = 1;
-  if (f.grabState == 2 || !RoundInPlay() || Reeling(f.step)) f.controlsLive = 0;
+  if (f.grabState == 2 || !fightHooks.roundInPlay() || Reeling(f.step)) f.controlsLive = 0;
   if (f.controlsLive == 1) ReadFighterControls();
   // A fighter without controls sees no command words, not the ones the
   // other fighter's update left behind.
   else ClearCommandWords();
-  Call(fightHooks.runMoveSet);
+  fightHooks.runMoveSet();
   if (f.step == -10 && fight.cmdY > 0) {
     f.step = -11;
     f.state = "BLOCK_LOW";
@@ -94,8 +85,7 @@ void UpdateOneFighter(double fighterStep) {
     CountDownTo0(f.invulnerable, dt);
     if (f.step == -6) f.invulnerable = fightSettings.recoverTime;
   }
-  if (f.controller == 0 && fightHooks.countDuelTime)
-    fightHooks.countDuelTime(f.characterId, other.characterId, 0.001 * dt);
+  if (f.controller == 0) fightHooks.countDuelTime(f.characterId, other.characterId, 0.001 * dt);
   if (f.controller == 0 && f.grabState == 2 && other.grabState == 1 && other.characterId == 2)
     f.balance += (f.aiLevel * 8 + 30) * 0.0013 * dt;
 }
@@ -108,7 +98,7 @@ void DecideKnockOut() {
   if (down2 && !down1) fight.roundWinner = 1;
   if (down1 && down2) fight.roundWinner = 3;
   if (fight.roundWinner == 0) return;
-  RoundDecided();
+  fightHooks.roundDecided();
   if (fight.roundWinner == 1 || fight.roundWinner == 2) {
     Fighter& w = fighter[fight.roundWinner];
     w.step = 1000;
@@ -131,7 +121,7 @@ void RecoverFromSlowMotion() {
 }
 
 void RunRoundTimer() {
-  if (!RoundInPlay() || fightSettings.maxGameTimer == 0) return;
+  if (!fightHooks.roundInPlay() || fightSettings.maxGameTimer == 0) return;
   fight.timeUnitLeft -= engine.rawFrameDelta;
   if (!(fight.timeUnitLeft > 0)) {
     fight.timeUnitLeft += fightSettings.maxTimeUnitLength;
@@ -142,7 +132,7 @@ void RunRoundTimer() {
     fight.roundWinner = 3;
     if (fighter[1].health > fighter[2].health) fight.roundWinner = 1;
     if (fighter[2].health > fighter[1].health) fight.roundWinner = 2;
-    RoundDecided();
+    fightHooks.roundDecided();
   }
 }
 
@@ -151,7 +141,7 @@ void RunRoundTimer() {
 void UpdateFight() {
   fight.viewX = fight.cameraX + fight.shakeX;
   fight.viewY = fight.cameraY + fight.shakeY;
-  Call(fightHooks.developerKeys);
+  fightHooks.developerKeys();
   fight.firstMover = fight.firstMover == 1 ? 2 : 1;
   fight.currentPlayer = fight.firstMover;
   const double fighterStep = std::nearbyint(engine.frameDelta);
@@ -183,7 +173,7 @@ void UpdateFight() {
   }
   UpdateCamera();
   RunRoundTimer();
-  Call(fightHooks.fightFrameDone);
+  fightHooks.fightFrameDone();
 }
 
 void ReadFighterControls() {
@@ -191,7 +181,7 @@ void ReadFighterControls() {
   ClearCommandWords();
   const int c = f.controller;
   if (c == 0) {
-    Call(fightHooks.runComputerOpponent);
+    fightHooks.runComputerOpponent();
   } else if (c == 1 || c == 2) {
     for (int b = 1; b <= 6; ++b) CommandButton(b) = player[c].button[b];
     fight.cmdX = player[c].stickX;
@@ -206,7 +196,7 @@ void ReadFighterControls() {
       f.state = "PREJUMP";
     }
   }
-  Call(fightHooks.developerControls);
+  fightHooks.developerControls();
 }
 
 void UpdateCamera() {

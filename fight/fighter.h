@@ -17,6 +17,9 @@ class JsonOut;
 
 using StateWord = FixedText<16>;
 
+// A fighter's health at the start of a round (and the most it can have).
+constexpr double kFullHealth = 280;
+
 // X(type, name, start-up value)
 #define KVO_FIGHTER_FIELDS(X)                                                                  \
   /* identity and control */                                                                   \
@@ -58,8 +61,8 @@ using StateWord = FixedText<16>;
   X(double, reachX, 0)                                                                         \
   X(double, reachY, 0)                                                                         \
   /* combat */                                                                                 \
-  X(double, health, 280)                                                                       \
-  X(double, healthShown, 280)                                                                  \
+  X(double, health, kFullHealth)                                                               \
+  X(double, healthShown, kFullHealth)                                                          \
   X(double, defence, 0)                                                                        \
   X(double, blockDefence, 1.0)                                                                 \
   X(double, attackPower, 1.0)                                                                  \

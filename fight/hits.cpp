@@ -154,7 +154,7 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
   const bool meComputer = me.controller == 0;
   const bool themComputer = them.controller == 0;
   if (result == 1) {
-    if (fightHooks.countDuelTouch) fightHooks.countDuelTouch(me.characterId, them.characterId, meComputer);
+    fightHooks.countDuelTouch(me.characterId, them.characterId, meComputer);
     if ((them.state == "BLOCK" && attackClass != kLow) || (them.state == "BLOCK_LOW" && attackClass != kAir))
       result = 2;
   }
@@ -186,8 +186,7 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
   if (result == 1) {
     me.airHits += 1;
     me.airComboTimer = fightSettings.maxNumbTime;
-    if (fightHooks.countDuelDamage)
-      fightHooks.countDuelDamage(me.characterId, them.characterId, meComputer, themComputer, damage);
+    fightHooks.countDuelDamage(me.characterId, them.characterId, meComputer, themComputer, damage);
     PlayImpact(impactSound);
     const double dealt = damage - damage * them.defence;
     them.health -= dealt * me.attackPower;
@@ -204,7 +203,7 @@ void ResolveAttack(int hitPose, int& kind, double damage, double stun, double& p
     CountChain(me, 30, 1200, kChainBonuses, Count(kChainBonuses));
     if (fightSettings.balanceGrab == 1) me.throwLockout = 1000;
     const int side = fight.currentPlayer == 2 ? 2 : 1;
-    if (them.characterId == 1 && them.holdsItem == 1 && fightHooks.roundsWon && fightHooks.roundsWon(side) > 0 &&
+    if (them.characterId == 1 && them.holdsItem == 1 && fightHooks.roundsWon(side) > 0 &&
         (me.chainHits > 8 || me.comboHits > 4)) {
       them.holdsItem = 0;
       them.itemFlying = 1;
@@ -309,8 +308,7 @@ void UpdateProjectiles() {
     fight.opponent = static_cast<int16_t>(target);
     if (!InBox(them, p.x, p.y)) continue;
     int result = them.state == "BLOCK" || them.state == "BLOCK_LOW" ? 2 : 1;
-    if (fightHooks.countDuelTouch)
-      fightHooks.countDuelTouch(thrower.characterId, them.characterId, thrower.controller == 0);
+    fightHooks.countDuelTouch(thrower.characterId, them.characterId, thrower.controller == 0);
     if (them.pushMode == 1) result = 0;
     if (result == 2) {
       PlaySample("block.wav");
@@ -321,9 +319,8 @@ void UpdateProjectiles() {
       fight.hitFreeze = damageValue * 3;
     } else if (result == 1) {
       damageValue = 30 - 30 * them.defence;
-      if (fightHooks.countDuelDamage)
-        fightHooks.countDuelDamage(thrower.characterId, them.characterId, thrower.controller == 0,
-                                   them.controller == 0, damageValue);
+      fightHooks.countDuelDamage(thrower.characterId, them.characterId, thrower.controller == 0,
+                                 them.controller == 0, damageValue);
       PlaySample("smack5.wav");
       them.health -= damageValue;
       fight.hitFreeze = damageValue * 6;

@@ -31,9 +31,10 @@ constexpr std::string_view kTournamentLine = "            T O U R N A M E N T   
 constexpr std::string_view kVersionLine = "                  V 2.2";
 constexpr std::string_view kCreditsLine = "A KVO HYPERDECK TEAM PRODUCTION.  EVERY FIGHTER IS A PINMAN.";
 
-void SetPhase(const char* word) {
-  game.phase = word;
-  game.phaseTimer = 0;
+// The duel statistics and the books to their files.
+void SaveRecords() {
+  SaveDuelStats();
+  BookSave();
 }
 
 bool LogEndsWith(std::string_view code) {
@@ -60,14 +61,13 @@ int PickDemoFighter(int range) {
 }
 
 void StartDemoFight() {
-  SaveDuelStats();
-  BookSave();
+  SaveRecords();
   SetDemoMode(1);
   const int range = fyr.demoPickRange;
   const int a = PickDemoFighter(range);
   const int b = PickDemoFighter(range);
-  int stage = static_cast<int>(std::floor(Rnd() * std::clamp(range, 1, 12))) + 1;
-  stage = std::clamp(stage, 1, 12);
+  int stage = static_cast<int>(std::floor(Rnd() * std::clamp(range, 1, kRosterSize))) + 1;
+  stage = std::clamp(stage, 1, kRosterSize);
   if (a == 0 || b == 0) {  // no fighter can play: the title again
     SetPhase("TITLE");
     return;
@@ -177,8 +177,7 @@ void UpdateAttract() {
   // A start press with a credit leaves the sequence from any phase.
   for (int s = 1; s <= 2; ++s) {
     if (game.attractMode == 1 && player[s].startButton == 1 && game.credits > 0) {
-      SaveDuelStats();
-      BookSave();
+      SaveRecords();
       StartFromAttract(s);
     }
   }
@@ -187,8 +186,7 @@ void UpdateAttract() {
   if (game.phase == "STARTUP") {
     if (player[1].anyButton == 1 && game.phaseTimer < 9500) game.phaseTimer = 9500;
     if (game.phaseTimer >= 11000) {
-      SaveDuelStats();
-      BookSave();
+      SaveRecords();
       SetPhase("TITLE");
     }
   }
@@ -205,13 +203,11 @@ void UpdateAttract() {
     game.phaseTimer = kDemoEnd;
   if (game.phase == "TITLE" && game.phaseTimer >= 10000) {
     SetPhase("START PLAY");
-    SaveDuelStats();
-    BookSave();
+    SaveRecords();
   }
   if (game.phase == "START PLAY") StartDemoFight();
   if (game.phase == "HIGHSCORES" && (game.phaseTimer >= 7000 || fyr.statsDemoMode == 1)) {
-    SaveDuelStats();
-    BookSave();
+    SaveRecords();
     SetPhase("TITLE");
     if (kvo.musicOn == 1) StopMusic();
   }
@@ -264,7 +260,7 @@ void StartFromAttract(int s) {
   game.side[1].selectConfirmed = 0;
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;  // a new ladder run
+  ClearBeaten();  // a new ladder run
   fighter[1].colourSet = 1;
   fighter[2].colourSet = 1;
   PlaySample("start.wav");

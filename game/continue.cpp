@@ -224,13 +224,7 @@ void UpdateGameOverState() {
         player[s].startButton == 1)
       JoinGame(s);
   if (game.side[1].entrySlot == 0 && game.side[2].entrySlot == 0 && game.gameState == kStateContinue) {
-    game.phase = "TITLE";
-    game.phaseTimer = 0;
-    game.attractMode = 1;
-    SetDemoMode(1);
-    game.gameState = kStateNone;
-    StopMusic();
-    for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+    ReturnToTitle();
   }
   game.selectMusicStarted = 0;
   game.versusMusicStarted = 0;

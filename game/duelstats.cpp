@@ -14,8 +14,6 @@ DuelStatsFile duelStatsFile;
 
 namespace {
 
-bool InRoster(int n) { return InRosterRange(n); }
-
 double* CellField(DuelStats& stats, int i, int j, int field) {
   switch (field) {
     case 0: return &stats.hitsThrown[i][j];
@@ -40,7 +38,7 @@ bool WriteDuelStats(DuelStats& stats, const char* path) {
     // roster is written as zeros).
     for (int i = 1; i <= kStoredRosterSize; ++i)
       for (int j = 1; j <= kStoredRosterSize; ++j) {
-        const bool kept = InRoster(i) && InRoster(j);
+        const bool kept = InRosterRange(i) && InRosterRange(j);
         for (int f = 0; f < 5; ++f) {
           if (f > 0) WriteDataText(writer, ",");
           WriteDataNumber(writer, kept ? *CellField(stats, i, j, f) : 0.0);
@@ -95,7 +93,7 @@ void LoadDuelStats(const char* path) {
       constexpr int kStoredCells = kStoredRosterSize * kStoredRosterSize;
       const int i = cells % kStoredCells / kStoredRosterSize + 1;
       const int j = cells % kStoredRosterSize + 1;
-      if (InRoster(i) && InRoster(j))
+      if (InRosterRange(i) && InRosterRange(j))
         for (int f = 0; f < 5; ++f) *CellField(duelStats, i, j, f) = values[f];
       ++cells;
     }
@@ -117,12 +115,12 @@ bool SaveDuelStats(const char* path) {
 }
 
 void CountDuelTouch(int attacker, int defender, bool attackerComputer) {
-  if (!InRoster(attacker) || !InRoster(defender)) return;
+  if (!InRosterRange(attacker) || !InRosterRange(defender)) return;
   if (attackerComputer) duelStats.hitsThrown[attacker][defender] += 1;
 }
 
 void CountDuelDamage(int attacker, int defender, bool attackerComputer, bool defenderComputer, double damage) {
-  if (!InRoster(attacker) || !InRoster(defender)) return;
+  if (!InRosterRange(attacker) || !InRosterRange(defender)) return;
   if (attackerComputer) {
     duelStats.hitsWon[attacker][defender] += 1;
     duelStats.damageDealt[attacker][defender] += damage;
@@ -137,6 +135,6 @@ void CountDuelHit(int attacker, int defender, bool attackerComputer, bool defend
 }
 
 void CountDuelTime(int fighter, int opponent, double seconds) {
-  if (!InRoster(fighter) || !InRoster(opponent)) return;
+  if (!InRosterRange(fighter) || !InRosterRange(opponent)) return;
   duelStats.timeFought[fighter][opponent] += seconds;
 }

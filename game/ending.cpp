@@ -78,7 +78,7 @@ void ReturnToAttract() {
   game.attractMode = 1;
   SetDemoMode(1);
   game.gameState = kStateNone;
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+  ClearBeaten();
 }
 
 // The credits parade: from 62 s a new fighter every 1 to 2 s walks in from

@@ -146,10 +146,7 @@ namespace {
 void MarkRecord(MaskBuilder& b, const EngineState& r) { KVO_ENGINE_STATE_FIELDS(KVO_MARK_FIELD) }
 void MarkRecord(MaskBuilder& b, const CabinetClock& r) { KVO_CABINET_CLOCK_FIELDS(KVO_MARK_FIELD) }
 void MarkRecord(MaskBuilder& b, const PlayerInput& r) { KVO_PLAYER_INPUT_FIELDS(KVO_MARK_FIELD) }
-void MarkRecord(MaskBuilder& b, const GameFlow& r) {
-  KVO_GAME_FLOW_FIELDS(KVO_MARK_FIELD)
-  Mark(b, r.side);
-}
+void MarkRecord(MaskBuilder& b, const GameFlow& r) { KVO_GAME_FLOW_AND_SIDES(KVO_MARK_FIELD) }
 void MarkRecord(MaskBuilder& b, const GameSide& r) { KVO_GAME_SIDE_FIELDS(KVO_MARK_FIELD) }
 void MarkRecord(MaskBuilder& b, const Fighter& r) { KVO_FIGHTER_FIELDS(KVO_MARK_TYPED_FIELD) }
 void MarkRecord(MaskBuilder& b, const FightState& r) {

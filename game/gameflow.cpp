@@ -197,6 +197,24 @@ void SetDemoMode(int16_t on) {
   SyncEnginePolicy();
 }
 
+void SetPhase(const char* word) {
+  game.phase = word;
+  game.phaseTimer = 0;
+}
+
+void ClearBeaten() {
+  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+}
+
+void ReturnToTitle() {
+  game.gameState = kStateNone;
+  SetPhase("TITLE");
+  game.attractMode = 1;
+  SetDemoMode(1);
+  StopMusic();
+  ClearBeaten();
+}
+
 void InstallGameHooks() {
   gameHooks.startUp = InitGameFlow;
   gameHooks.update = UpdateGame;
@@ -296,7 +314,7 @@ void TraceGameSection(JsonOut& out) {
   out.Field("stageNumber", game.stageNumber);
   out.Field("ladderOpponent", game.ladderOpponent);
   out.Field("demoCount", game.demoCount);
-  out.Array("beaten", game.beaten + 1, 12);
+  out.Array("beaten", game.beaten + 1, kRosterSize);
   out.Field("promptBlinkTimer", game.promptBlinkTimer);
   out.Field("selectLockTimer", game.selectLockTimer);
   out.Field("selectLaunchTimer", game.selectLaunchTimer);
@@ -307,7 +325,7 @@ void TraceGameSection(JsonOut& out) {
   out.Field("versusSlide1", game.versusSlide1);
   out.Field("versusSlide2", game.versusSlide2);
   out.Field("quickWatch", game.quickWatch);
-  out.Array("playable", game.playable + 1, 12);
+  out.Array("playable", game.playable + 1, kRosterSize);
   out.Field("endingFighter", game.endingFighter);
   out.Field("storyText", game.storyText.View());
   out.Field("storyShown", game.storyShown);
@@ -323,12 +341,12 @@ void TraceGameSection(JsonOut& out) {
   TraceTexts(out, "winCaption", rosterTables.winCaption, 0, kRosterSize);
   TraceTexts(out, "winSample", rosterTables.winSample, 0, kRosterSize);
   TraceTexts(out, "defeatSample", rosterTables.defeatSample, 0, kRosterSize);
-  out.Array("textColour1", rosterTables.textColour1 + 1, 12);
-  out.Array("textColour2", rosterTables.textColour2 + 1, 12);
-  out.Array("outlineColour1", rosterTables.outlineColour1 + 1, 12);
-  out.Array("outlineColour2", rosterTables.outlineColour2 + 1, 12);
-  out.Array("stageColourA", rosterTables.stageColourA + 1, 12);
-  out.Array("stageColourB", rosterTables.stageColourB + 1, 12);
+  out.Array("textColour1", rosterTables.textColour1 + 1, kRosterSize);
+  out.Array("textColour2", rosterTables.textColour2 + 1, kRosterSize);
+  out.Array("outlineColour1", rosterTables.outlineColour1 + 1, kRosterSize);
+  out.Array("outlineColour2", rosterTables.outlineColour2 + 1, kRosterSize);
+  out.Array("stageColourA", rosterTables.stageColourA + 1, kRosterSize);
+  out.Array("stageColourB", rosterTables.stageColourB + 1, kRosterSize);
 
   std::string_view names[10];
   double scores[10];

@@ -133,6 +133,14 @@ void SyncEnginePolicy();
 // Enters or leaves the demonstration mode of the attract sequence.
 void SetDemoMode(int16_t on);
 
+// A new phase word, its timer from 0.
+void SetPhase(const char* word);
+// No fighter beaten: a new ladder run.
+void ClearBeaten();
+// The end of a game: back to the attract sequence's title, no music, no
+// fighter beaten.
+void ReturnToTitle();
+
 // The game's values in the frame trace.
 class JsonOut;
 void TraceGameSection(JsonOut& out);

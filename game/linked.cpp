@@ -1,7 +1,6 @@
 #include "game/linked.h"
 
 #include "engine/engine.h"
-#include "engine/sound.h"
 #include "fight/fighter.h"
 #include "game/gameflow.h"
 #include "game/screens.h"
@@ -31,7 +30,7 @@ void EnterSelect() {
     game.side[s].statusLine.Clear();
     game.side[s].roundsWon = 0;
   }
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+  ClearBeaten();
   game.humanCount = 2;
   engine.timeScale = 1.0;
   fight.hitFreeze = 0;
@@ -65,11 +64,6 @@ void EndLinkedPlay() {
   if (linkedPlay.active == 0) return;
   linkedPlay.active = 0;
   fyr.freePlay = linkedPlay.savedFreePlay;
-  game.gameState = kStateNone;
-  game.phase = "TITLE";
-  game.phaseTimer = 0;
-  game.attractMode = 1;
-  SetDemoMode(1);
   for (int s = 1; s <= 2; ++s) {
     fighter[s].controller = 0;
     game.side[s].selectConfirmed = 0;
@@ -78,6 +72,5 @@ void EndLinkedPlay() {
   game.humanCount = 0;
   game.credits = 0;
   engine.timeScale = 1.0;
-  StopMusic();
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+  ReturnToTitle();
 }

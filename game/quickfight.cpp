@@ -174,7 +174,7 @@ void StartQuickFight(const QuickFight& q) {
   if (fighter[1].characterId == fighter[2].characterId) fighter[2].colourSet = 2;
   game.stageNumber = q.stageNumber;
   game.ladderOpponent = q.characterId[2];
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+  ClearBeaten();
   game.attractMode = 0;
   SetDemoMode(0);
   game.gameState = kStateFight;

@@ -1,5 +1,7 @@
 #include "game/roster.h"
 
+#include "fight/fighter.h"
+
 namespace {
 
 const RosterEntry kRoster[kRosterSize + 1] = {
@@ -328,4 +330,4 @@ const RosterEntry kRoster[kRosterSize + 1] = {
 
 } // namespace
 
-const RosterEntry& RosterEntryOf(int number) { return kRoster[InRosterRange(number) ? number : 0]; }
+const RosterEntry& RosterEntryOf(int number) { return kRoster[RosterIndex(number)]; }

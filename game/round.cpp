@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr double kFullHealth = 280;
-
-void SetPhase(const char* word) {
-  game.phase = word;
-  game.phaseTimer = 0;
-}
-
 // Round-start values of one fighter.
 void ResetForRound(Fighter& f, int side) {
   const double half = 0.5 * fyr.playerStartDistance;

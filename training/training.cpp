@@ -21,7 +21,6 @@ TrainingMode training;
 
 namespace {
 
-constexpr double kFullHealth = 280;
 constexpr double kRefillAfterMs = 1000;
 constexpr double kArmedCalmMs = 500;   // block after the first hit: the exchange is over after this
 constexpr double kCornerGap = 150;     // distance between the fighters in a corner

@@ -186,7 +186,7 @@ void LeaveTrainingForSelect() {
   game.side[2].selectConfirmed = 0;
   game.selectLaunchTimer = 2000;
   game.selectMusicStarted = 0;
-  for (int i = 1; i <= kRosterSize; ++i) game.beaten[i] = 0;
+  ClearBeaten();
   for (int p = 1; p <= 2; ++p) {
     player[p].startButton = 2;
     player[p].anyButton = 2;

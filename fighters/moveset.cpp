@@ -595,8 +595,6 @@ int MsToStep(const MoveDef& move, int step) {
   return ms;
 }
 
-bool IsStrikeNote(const StepNote& n) { return n.step != 0 && (n.strike.hitPose != 0 || (n.flags & kReleases)); }
-
 int FirstStrikeStep(const MoveDef& move) {
   int first = 0;
   for (const StepNote& n : move.notes)

@@ -266,5 +266,8 @@ int MsToStep(const MoveDef& move, int step);
 // The first step of the move that strikes (a strike of the table, lingering
 // or not, or a kReleases step); 0 when it has none.
 int FirstStrikeStep(const MoveDef& move);
-// A note that strikes: a strike of the table or a kReleases step.
-bool IsStrikeNote(const StepNote& n);
+// A note that strikes: a strike of the table or a kReleases step. Inline:
+// the frame data asks it of every note, every frame, in training.
+inline bool IsStrikeNote(const StepNote& n) {
+  return n.step != 0 && (n.strike.hitPose != 0 || (n.flags & kReleases));
+}
